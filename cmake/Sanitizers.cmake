@@ -1,0 +1,12 @@
+if(TRESSIL_SANITIZE STREQUAL "address")
+    set(_tressil_san_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                           -fno-omit-frame-pointer)
+elseif(TRESSIL_SANITIZE STREQUAL "thread")
+    set(_tressil_san_flags -fsanitize=thread -fno-omit-frame-pointer)
+elseif(NOT TRESSIL_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "TRESSIL_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+if(_tressil_san_flags)
+    add_compile_options(${_tressil_san_flags})
+    add_link_options(${_tressil_san_flags})
+endif()

@@ -1,0 +1,22 @@
+#include <QCheckBox>
+
+#include "app/console_view.h"
+#include "app/sgr_colouring.h"
+#include "app/tressil_mip_client.h"
+
+void TressilMIPClient::add_output(std::string_view text, ColourTag tag) {
+    output->append_text(text, tag);
+    output->scroll_to_end();
+}
+
+void TressilMIPClient::add_output_ansi(std::string_view text) {
+    output->append_runs(split_sgr(text));
+    output->scroll_to_end();
+}
+
+void TressilMIPClient::toggle_debug() {
+    debug_mode = debug_check->isChecked();
+    add_output(
+        debug_mode ? "[Debug mode enabled - MIP data will be shown]\n" : "[Debug mode disabled]\n",
+        ColourTag::debug);
+}

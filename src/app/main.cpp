@@ -1,0 +1,12 @@
+#include <QApplication>
+#include <QWidget>
+
+#include "app/tressil_mip_client.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QWidget window;
+    TressilMIPClient client(&window);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,35 @@
+#include "app/tressil_mip_client.h"
+
+#include <QWidget>
+
+#include "app/window_title.h"
+#include "build_config.h"
+#include "net/endpoint.h"
+
+namespace {
+
+constexpr int window_width = 1200;
+constexpr int window_height = 800;
+
+void apply_window_settings(QWidget* window) {
+    window->setWindowTitle(QString::fromStdString(
+        window_title(build_config::server_host, default_port, build_config::contact_email)));
+    window->resize(window_width, window_height);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, QColor("#0a0a0a"));
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+TressilMIPClient::TressilMIPClient(QWidget* master_window)
+    : master(master_window), connected(std::make_shared<std::atomic<bool>>(false)) {
+    apply_window_settings(master);
+    create_ui();
+    // Qt would hand the focus to the first control when the window appears;
+    // the program starts with none, so keys do nothing until a connect.
+    master->setFocus();
+}
+
+TressilMIPClient::~TressilMIPClient() = default;

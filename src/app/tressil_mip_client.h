@@ -1,0 +1,97 @@
+#pragma once
+
+// TressilMIPClient is the one glue object of the program: it owns the window's
+// widgets and all state, and its member functions are the handlers.
+//
+// The road of a byte from the server: a background reader (src/net) receives
+// a chunk on the socket, its StreamFramer cuts it into "line" and "prompt"
+// events, and the reader posts them to message_queue. Every 50 ms the poll on
+// the UI thread drains the queue: lines and prompts go to process_line and
+// process_prompt (src/game), which pull MIP packets out and apply them to
+// player_state and the status panel, detect the login, show the text in the
+// console with its ANSI colours (add_output_ansi, src/app) and run the text
+// recognisers over it. A typed command goes the other way: Return calls
+// send_command (src/input), which writes the text and CR LF to the socket on
+// the UI thread and echoes it in cyan.
+//
+// Member functions live in the folder of the subsystem that owns them; the
+// plain logic they apply (framing, decoding, recognising, display texts) sits
+// beside them in libraries that know nothing of widgets.
+
+#include <QObject>
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "app/colour_tag.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class ConsoleView;
+class PercentBar;
+class Connection;
+
+class TressilMIPClient : public QObject {
+  public:
+    explicit TressilMIPClient(QWidget* master);
+    ~TressilMIPClient() override;
+
+    TressilMIPClient(const TressilMIPClient&) = delete;
+    TressilMIPClient& operator=(const TressilMIPClient&) = delete;
+
+    // Client window (src/app)
+    void create_ui();
+    void add_output(std::string_view text, ColourTag tag = ColourTag::white);
+    void add_output_ansi(std::string_view text);
+    void toggle_debug();
+
+    QWidget* master;
+
+    // Server link state
+    std::shared_ptr<Connection> socket;
+    std::shared_ptr<std::atomic<bool>> connected;
+    std::thread::id reader_thread;
+    bool logged_in = false;
+
+    // Command input state
+    std::deque<std::string> command_history;
+    int history_index = -1;
+
+    bool debug_mode = false;
+
+    // Widgets, built by create_ui and owned by master.
+    QLabel* title_label = nullptr;
+    QCheckBox* debug_check = nullptr;
+    QPushButton* reconnect_btn = nullptr;
+    QLabel* conn_status = nullptr;
+    ConsoleView* output = nullptr;
+    std::map<std::string, QLabel*> labels;
+    QLabel* area_label = nullptr;
+    QLabel* room_label = nullptr;
+    QLabel* war_label = nullptr;
+    QLabel* war_timer = nullptr;
+    QLabel* hunt_label = nullptr;
+    QLabel* hunted_label = nullptr;
+    std::map<std::string, QLabel*> items_labels;
+    QLabel* autoheal_label = nullptr;
+    QLabel* brief_label = nullptr;
+    QLabel* combat_brief_label = nullptr;
+    PercentBar* hp_bar = nullptr;
+    QLabel* hp_text = nullptr;
+    PercentBar* sp_bar = nullptr;
+    QLabel* sp_text = nullptr;
+    QLineEdit* cmd_entry = nullptr;
+
+  private:
+    QWidget* build_top_bar();
+    QWidget* build_main_area();
+    QWidget* build_status_panel();
+    QWidget* build_bottom_bar();
+};
