@@ -20,6 +20,7 @@
 
 #include <QObject>
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
@@ -28,6 +29,7 @@
 #include <thread>
 
 #include "app/colour_tag.h"
+#include "net/connection.h"
 
 class QCheckBox;
 class QLabel;
@@ -36,7 +38,6 @@ class QPushButton;
 class QWidget;
 class ConsoleView;
 class PercentBar;
-class Connection;
 
 class TressilMIPClient : public QObject {
   public:
@@ -54,7 +55,14 @@ class TressilMIPClient : public QObject {
 
     QWidget* master;
 
-    // Server link state
+    // Server link (src/net)
+    // Opens a new connection in place of the old one: stops the previous
+    // socket, connects, sets the time-outs, marks the client connected and
+    // not logged in. On failure `socket` is the new, unconnected socket.
+    Failure open_connection(const std::string& host, int port);
+
+    static constexpr std::chrono::milliseconds socket_timeout{100};
+
     std::shared_ptr<Connection> socket;
     std::shared_ptr<std::atomic<bool>> connected;
     std::thread::id reader_thread;
