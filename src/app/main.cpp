@@ -5,6 +5,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName("tressil-client");
+    QApplication::setDesktopFileName("tressil-client");
     QWidget window;
     TressilMIPClient client(&window);
     window.show();

@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
-# Starts the real client under Xvfb, waits for its window, asks it to close as
-# a window manager would, and expects the program to exit with status 0.
+# Starts the real client under Xvfb, waits for its window, checks its whole
+# title, asks it to close as a window manager would, and expects the program
+# to exit with status 0.
 set -euo pipefail
-client=$1 closer=$2 title_prefix=$3
+client=$1 closer=$2 title=$3
 unset QT_QPA_PLATFORM
 
 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     set -u
-    client=$1 closer=$2 title_prefix=$3
+    client=$1 closer=$2 title=$3
     "$client" &
     pid=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^${title_prefix}" | head -n 1)
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Tressil MUD" | head -n 1)
     if [ -z "$window" ]; then
-        echo "no window titled \"${title_prefix}...\" appeared"
+        echo "no window of the client appeared"
         kill "$pid"
         exit 1
     fi
-    echo "window: $(xdotool getwindowname "$window")"
+    shown=$(xdotool getwindowname "$window")
+    if [ "$shown" != "$title" ]; then
+        echo "window title: \"$shown\", expected \"$title\""
+        kill "$pid"
+        exit 1
+    fi
     "$closer" "$window"
     for _ in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || break
@@ -31,4 +37,4 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     status=$?
     echo "exit status: $status"
     exit "$status"
-' bash "$client" "$closer" "$title_prefix"
+' bash "$client" "$closer" "$title"
