@@ -10,19 +10,12 @@
 #include <cstring>
 #include <memory>
 
+#include "net/ascii_text.h"
+
 namespace {
 
 std::string system_error(int error) {
     return std::strerror(error);
-}
-
-bool is_ascii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
 }
 
 struct AddrinfoFree {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/event.h"
+#include "net/first_occurrence.h"
+
+// Cuts the bytes one connection receives into "line" and "prompt" events.
+//
+// Lines end at LF, with all their trailing CRs removed; text after the last
+// LF is held until a later chunk completes it, unless it holds whole packets
+// (carved out as lines, the text before each as a prompt) or looks like a
+// prompt (ends with "> " or holds "HP:"). Bytes of 128 and above are dropped.
+//
+// The held text is kept decoded, and what is known about it (where its first
+// packet markers and "HP:" are) is kept between chunks, so a long text
+// without LF costs time in proportion to its length, not its square.
+class StreamFramer {
+  public:
+    // Takes the next chunk of the stream and returns the events it
+    // completes, in stream order.
+    std::vector<Event> feed(std::string_view chunk);
+
+  private:
+    void finish_held_line(std::string_view rest_of_line, std::vector<Event>& events);
+    void hold(std::string_view bytes);
+    void examine_held(std::vector<Event>& events);
+    void carve_packets(std::vector<Event>& events);
+    void emit_held_as_prompt(std::vector<Event>& events);
+    void clear_held();
+
+    static constexpr std::string_view packet_start_marker = "\x1b[999z";
+    static constexpr std::string_view packet_end_marker = "\x1b[998z";
+
+    // The held bytes, decoded.
+    std::string text_;
+    // CR bytes at the very end of the held bytes as received. They differ
+    // from the CRs that end text_ when a dropped byte follows a CR, and only
+    // CRs that really end a line are removed from it.
+    std::size_t raw_trailing_crs_ = 0;
+    FirstOccurrence packet_start_{packet_start_marker};
+    FirstOccurrence packet_end_{packet_end_marker};
+    FirstOccurrence hp_{"HP:"};
+};

@@ -1,0 +1,87 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include "net/loopback_listener.h"
+#include "support/client_fixture.h"
+
+namespace {
+
+class ClientOpenTest : public ClientFixture {
+  protected:
+    void open_first_connection() {
+        ASSERT_EQ(client->open_connection("127.0.0.1", first.port()), std::nullopt);
+        client->logged_in = true;
+    }
+
+    static bool descriptor_is_open(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+
+    static Connection::Received receive_once(Connection& connection) {
+        char buffer[64];
+        return connection.receive(buffer, sizeof buffer).outcome;
+    }
+
+    LoopbackListener first;
+    LoopbackListener second;
+};
+
+TEST_F(ClientOpenTest, OpenConnectsWithShortTimeoutsAndStartsLoggedOut) {
+    client->logged_in = true;
+    ASSERT_EQ(client->open_connection("127.0.0.1", first.port()), std::nullopt);
+    Peer peer = first.accept();
+    ASSERT_NE(client->socket, nullptr);
+    EXPECT_TRUE(client->connected->load());
+    EXPECT_FALSE(client->logged_in);
+    EXPECT_EQ(receive_once(*client->socket), Connection::Received::timed_out);
+    ASSERT_EQ(client->socket->send_text("look\r\n"), std::nullopt);
+    EXPECT_EQ(peer.read(6), "look\r\n");
+}
+
+// The old connection's reader still holds its share of the old socket: the
+// open stops that socket so the reader's receive fails, but leaves its
+// descriptor open until the reader lets go.
+TEST_F(ClientOpenTest, SecondOpenStopsTheFirstSocketAndKeepsItsHandleForItsReader) {
+    open_first_connection();
+    Peer first_peer = first.accept();
+    const std::shared_ptr<Connection> reader_share = client->socket;
+
+    ASSERT_EQ(client->open_connection("127.0.0.1", second.port()), std::nullopt);
+    Peer second_peer = second.accept();
+
+    EXPECT_NE(client->socket, reader_share);
+    EXPECT_TRUE(first_peer.sees_end_of_stream());
+    EXPECT_EQ(receive_once(*reader_share), Connection::Received::failed);
+    EXPECT_TRUE(descriptor_is_open(reader_share->descriptor()));
+    EXPECT_NE(client->socket->descriptor(), reader_share->descriptor());
+    EXPECT_TRUE(client->connected->load());
+    EXPECT_FALSE(client->logged_in);
+}
+
+// The old socket is stopped before the new connect, so it is stopped even
+// when that connect fails; the failed open leaves the flags alone and keeps
+// the new, unconnected socket.
+TEST_F(ClientOpenTest, FailedSecondOpenHasStillStoppedTheFirstSocket) {
+    open_first_connection();
+    Peer first_peer = first.accept();
+    const std::shared_ptr<Connection> reader_share = client->socket;
+
+    const Failure failure = client->open_connection("127.0.0.1", closed_port());
+
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_FALSE(failure->empty());
+    EXPECT_TRUE(first_peer.sees_end_of_stream());
+    EXPECT_EQ(receive_once(*reader_share), Connection::Received::failed);
+    ASSERT_NE(client->socket, nullptr);
+    EXPECT_NE(client->socket, reader_share);
+    EXPECT_TRUE(client->connected->load());
+    EXPECT_TRUE(client->logged_in);
+}
+
+TEST_F(ClientOpenTest, UnresolvableHostIsReturnedAsAFailure) {
+    const Failure failure = client->open_connection("no-such-host.invalid", 2222);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_FALSE(failure->empty());
+    EXPECT_FALSE(client->connected->load());
+    EXPECT_NE(client->socket, nullptr);
+}
+
+}  // namespace

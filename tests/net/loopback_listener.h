@@ -1,0 +1,95 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+// The game server's side of a connection in tests: a socket accepted on a
+// loopback listener.
+class Peer {
+  public:
+    explicit Peer(int fd) : fd_(fd) {}
+    ~Peer() { close(); }
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    // Reads until `count` bytes have arrived, the stream ends or nothing
+    // comes for five seconds.
+    std::string read(std::size_t count) {
+        std::string got;
+        while (got.size() < count && readable(5000)) {
+            char buffer[4096];
+            const ssize_t n = ::recv(fd_, buffer, std::min(sizeof buffer, count - got.size()), 0);
+            if (n <= 0) {
+                break;
+            }
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+
+    // True once the other side has shut the stream down (waits up to five
+    // seconds for it).
+    bool sees_end_of_stream() {
+        char byte = 0;
+        return readable(5000) && ::recv(fd_, &byte, 1, MSG_DONTWAIT) == 0;
+    }
+
+    void send(const std::string& bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+    void close() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+  private:
+    bool readable(int timeout_ms) const {
+        pollfd entry{fd_, POLLIN, 0};
+        return ::poll(&entry, 1, timeout_ms) == 1;
+    }
+
+    int fd_;
+};
+
+// A listening socket on 127.0.0.1 at a port the system picks.
+class LoopbackListener {
+  public:
+    LoopbackListener() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(fd_, 8) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("cannot listen on 127.0.0.1");
+        }
+        port_ = ntohs(address.sin_port);
+    }
+    ~LoopbackListener() { ::close(fd_); }
+    LoopbackListener(const LoopbackListener&) = delete;
+    LoopbackListener& operator=(const LoopbackListener&) = delete;
+
+    int port() const { return port_; }
+
+    // The next connection made to the listener; the client has connected
+    // already, so this does not wait.
+    Peer accept() { return Peer(::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)); }
+
+  private:
+    int fd_;
+    int port_ = 0;
+};
+
+// A port on 127.0.0.1 where nothing listens: one that was just given up.
+inline int closed_port() {
+    return LoopbackListener().port();
+}

@@ -1,0 +1,204 @@
+#include "net/stream_framer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "net/chunk_splits.h"
+#include "net/event_printer.h"
+#include "net/reference_framer.h"
+
+namespace {
+
+const std::string start_marker = "\x1b[999z";
+const std::string end_marker = "\x1b[998z";
+
+std::string packet(const std::string& body) {
+    return start_marker + body + end_marker;
+}
+
+Event line(const std::string& text) {
+    return {EventKind::line, text};
+}
+
+Event prompt(const std::string& text) {
+    return {EventKind::prompt, text};
+}
+
+// Chunks fed in order, the events they yield, and the line that one more LF
+// then yields from whatever text is still held.
+struct FramerCase {
+    std::string name;
+    std::vector<std::string> chunks;
+    std::vector<Event> expected;
+    std::string flushed;
+};
+
+std::vector<FramerCase> framer_cases() {
+    const std::string hp_packet = packet("HP:5|SP:3");
+    return {
+        {"line_then_partial_text_is_held", {"Hello\r\nWorld"}, {line("Hello")}, "World"},
+        {"held_text_completed_later",
+         {"Hello\r\nWorld", "\r\n"},
+         {line("Hello"), line("World")},
+         ""},
+        {"several_lines_in_one_chunk",
+         {"one\r\ntwo\nthree\r\n"},
+         {line("one"), line("two"), line("three")},
+         ""},
+        {"all_trailing_crs_removed", {"abc\r\r\n"}, {line("abc")}, ""},
+        {"trailing_crs_split_over_chunks", {"abc\r", "\r", "\r\n"}, {line("abc")}, ""},
+        {"inner_cr_kept", {"a\rb\n"}, {line("a\rb")}, ""},
+        {"cr_before_dropped_byte_is_not_trailing", {"abc\r\xff\n"}, {line("abc\r")}, ""},
+        {"held_cr_before_dropped_byte_is_not_trailing", {"ab\r\xff", "\n"}, {line("ab\r")}, ""},
+        {"lone_lf_is_empty_line", {"\n"}, {line("")}, ""},
+        {"lone_cr_lf_is_empty_line", {"\r\n"}, {line("")}, ""},
+        {"bytes_above_127_dropped", {"caf\xc3\xa9\n"}, {line("caf")}, ""},
+        {"only_dropped_bytes_held", {"\xff\xfe"}, {}, ""},
+        {"control_characters_kept", {"\x1b[31mred\x07\t\n"}, {line("\x1b[31mred\x07\t")}, ""},
+        {"hp_prompt", {"HP: 10/20 SP: 5/9 > "}, {prompt("HP: 10/20 SP: 5/9 > ")}, ""},
+        {"prompt_ending_in_angle_and_blank",
+         {"Line\r\nEnter command> "},
+         {line("Line"), prompt("Enter command> ")},
+         ""},
+        {"angle_without_blank_is_held", {"Choose >"}, {}, "Choose >"},
+        {"question_without_newline_is_held",
+         {"By what name do you wish to be known? "},
+         {},
+         "By what name do you wish to be known? "},
+        {"held_text_becomes_prompt_when_hp_arrives",
+         {"Your HP", ": 10"},
+         {prompt("Your HP: 10")},
+         ""},
+        {"dropped_byte_inside_hp_still_matches", {"H\x80P:3"}, {prompt("HP:3")}, ""},
+        {"packet_without_newline", {hp_packet}, {line(hp_packet)}, ""},
+        {"empty_packet_is_carved",
+         {start_marker + end_marker},
+         {line(start_marker + end_marker)},
+         ""},
+        {"prompt_then_packet", {"> " + hp_packet}, {prompt("> "), line(hp_packet)}, ""},
+        {"text_between_packets",
+         {"x" + packet("A") + "y" + packet("B") + "z"},
+         {prompt("x"), line(packet("A")), prompt("y"), line(packet("B"))},
+         "z"},
+        {"text_after_packet_is_not_a_prompt_yet", {packet("A") + "> "}, {line(packet("A"))}, "> "},
+        {"text_after_packet_is_a_prompt_with_the_next_chunk",
+         {packet("A") + "> ", "x> "},
+         {line(packet("A")), prompt("> x> ")},
+         ""},
+        {"end_marker_before_start_marker_holds_everything",
+         {end_marker + "junk" + start_marker},
+         {},
+         end_marker + "junk" + start_marker},
+        {"partial_packet_with_hp_goes_out_as_prompt",
+         {start_marker + "HP:5|SP", ":3" + end_marker + "\r\n"},
+         {prompt(start_marker + "HP:5|SP"), line(":3" + end_marker)},
+         ""},
+        {"long_line_with_hp_is_cut_in_two",
+         {"You see HP: potions", " on the shelf.\r\n"},
+         {prompt("You see HP: potions"), line(" on the shelf.")},
+         ""},
+        {"packet_in_complete_line_is_not_carved", {hp_packet + "\r\n"}, {line(hp_packet)}, ""},
+        {"text_and_packet_in_complete_line_stay_one_line",
+         {"You see a " + hp_packet + "sword.\r\n"},
+         {line("You see a " + hp_packet + "sword.")},
+         ""},
+        {"packet_split_over_chunks",
+         {start_marker + "AREA:Cas", "tle" + end_marker},
+         {line(packet("AREA:Castle"))},
+         ""},
+        {"markers_split_over_chunks",
+         {"\x1b[99", "9zAREA:Castle\x1b", "[998z"},
+         {line(packet("AREA:Castle"))},
+         ""},
+        {"marker_joined_across_dropped_byte",
+         {"\x1b\xff[999zA\x1b[998\xfez"},
+         {line(packet("A"))},
+         ""},
+        {"second_start_marker_inside_body",
+         {start_marker + "a" + start_marker + "b" + end_marker + "c" + end_marker},
+         {line(start_marker + "a" + start_marker + "b" + end_marker)},
+         "c" + end_marker},
+        {"end_marker_first_stops_carving_until_a_line_end",
+         {start_marker + "HP:5|SP", ":3" + end_marker + packet("SP:4"), "more > ", "\n"},
+         {prompt(start_marker + "HP:5|SP"), line(":3" + end_marker + packet("SP:4") + "more > ")},
+         ""},
+        {"carving_stops_at_end_marker_before_next_start",
+         {packet("A") + "x" + end_marker + packet("B") + "HP:"},
+         {line(packet("A"))},
+         "x" + end_marker + packet("B") + "HP:"},
+        {"leftover_after_carving_is_held_decoded",
+         {packet("A") + "\r\xff", "\n"},
+         {line(packet("A")), line("")},
+         ""},
+        {"lines_then_packet_in_tail",
+         {"a\r\nb\r\n" + packet("C")},
+         {line("a"), line("b"), line(packet("C"))},
+         ""},
+        {"start_marker_alone_then_prompt",
+         {start_marker + "Name> "},
+         {prompt(start_marker + "Name> ")},
+         ""},
+    };
+}
+
+class FramerTable : public testing::TestWithParam<FramerCase> {};
+
+TEST_P(FramerTable, YieldsExpectedEventsAndHeldText) {
+    const FramerCase& row = GetParam();
+    std::vector<Event> expected = row.expected;
+    expected.push_back(line(row.flushed));
+    EXPECT_EQ(feed_and_flush<StreamFramer>(row.chunks), expected);
+    EXPECT_EQ(feed_and_flush<ReferenceFramer>(row.chunks), expected) << "the reference disagrees";
+}
+
+TEST_P(FramerTable, MatchesReferenceFedWholeByteByByteAndInRandomSplits) {
+    std::string stream;
+    for (const std::string& chunk : GetParam().chunks) {
+        stream += chunk;
+    }
+    std::vector<std::vector<std::string>> feeds = {{stream}, byte_by_byte(stream)};
+    std::mt19937 random(7);
+    for (int i = 0; i < 20; ++i) {
+        feeds.push_back(random_split(stream, random, 1 + i % 8));
+    }
+    for (const auto& chunks : feeds) {
+        EXPECT_EQ(feed_and_flush<StreamFramer>(chunks), feed_and_flush<ReferenceFramer>(chunks))
+            << "fed in " << chunks.size() << " chunks";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StreamFramer, FramerTable, testing::ValuesIn(framer_cases()),
+                         [](const testing::TestParamInfo<FramerCase>& info) {
+                             return info.param.name;
+                         });
+
+// Streams built from the pieces the framing rules care about, in random
+// order, cut at random: the places where markers, line ends and prompts meet
+// are where an incremental framer can go wrong.
+std::string random_stream(std::mt19937& random) {
+    static const std::vector<std::string> pieces = {
+        start_marker, end_marker, "HP:", "> ", "\r", "\n", "\r\n", "\xff",   "\x1b",
+        "[999z",      "[998z",    "H",   "P:", ">",  " ",  "text", "\x1b[0m"};
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> count(0, 40);
+    std::string stream;
+    for (int n = count(random); n > 0; --n) {
+        stream += pieces[pick(random)];
+    }
+    return stream;
+}
+
+TEST(StreamFramerRandomStreams, MatchReference) {
+    std::mt19937 random(2024);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string stream = random_stream(random);
+        const auto chunks = random_split(stream, random, 1 + i % 16);
+        ASSERT_EQ(feed_and_flush<StreamFramer>(chunks), feed_and_flush<ReferenceFramer>(chunks))
+            << "stream " << testing::PrintToString(line(stream));
+    }
+}
+
+}  // namespace
