@@ -9,17 +9,18 @@
 // thread takes. Values are moved in and out; nothing is shared by reference.
 template <typename T>
 class MessageQueue {
-public:
+  public:
     void post(T value) {
         const std::lock_guard lock(mutex_);
         items_.push_back(std::move(value));
     }
 
     // Posts several values at once, in order, under one lock.
-    void post_all(std::vector<T>&& values) {
+    template <typename U>
+    void post_all(std::vector<U>&& values) {
         const std::lock_guard lock(mutex_);
-        for (T& value : values) {
-            items_.push_back(std::move(value));
+        for (U& value : values) {
+            items_.push_back(T(std::move(value)));
         }
     }
 
@@ -39,7 +40,7 @@ public:
         return items_.empty();
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::deque<T> items_;
 };

@@ -43,6 +43,13 @@ class Peer {
 
     void send(const std::string& bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
 
+    // Closes with a reset (RST) instead of an orderly end of stream.
+    void reset() {
+        const linger abort_on_close{1, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
+        close();
+    }
+
     void close() {
         if (fd_ >= 0) {
             ::close(fd_);

@@ -1,0 +1,56 @@
+#include "net/reader.h"
+
+#include <array>
+#include <exception>
+#include <string_view>
+#include <utility>
+
+#include "net/stream_framer.h"
+
+namespace {
+
+enum class Ending { none, disconnected, failed };
+
+Ending receive_and_post(const ReaderLink& link) {
+    StreamFramer framer;
+    std::array<char, receive_size> buffer{};
+    while (link.connected->load()) {
+        const auto got = link.connection->receive(buffer.data(), buffer.size());
+        switch (got.outcome) {
+            case Connection::Received::timed_out:
+                continue;
+            case Connection::Received::closed:
+                return Ending::disconnected;
+            case Connection::Received::failed:
+                return Ending::failed;
+            case Connection::Received::data:
+                link.queue->post_all(framer.feed(std::string_view(buffer.data(), got.size)));
+                break;
+        }
+    }
+    return Ending::none;
+}
+
+}  // namespace
+
+void read_mud(const ReaderLink& link) {
+    Ending ending = Ending::failed;
+    try {
+        ending = receive_and_post(link);
+    } catch (const std::exception&) {
+        // Out of memory while framing: end like a failed receive.
+    }
+    if (ending == Ending::disconnected) {
+        link.queue->post(Event{EventKind::error, "Disconnected"});
+    } else if (ending == Ending::failed && link.connected->load()) {
+        link.queue->post(Event{EventKind::error, "Connection error"});
+    }
+    link.queue->post(ReaderEnded{link.connection_id});
+}
+
+std::thread::id start_reader(ReaderLink link) {
+    std::thread reader([link = std::move(link)] { read_mud(link); });
+    const std::thread::id id = reader.get_id();
+    reader.detach();
+    return id;
+}

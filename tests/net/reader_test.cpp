@@ -1,0 +1,120 @@
+#include "net/reader.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "net/event_printer.h"
+#include "net/loopback_listener.h"
+
+void PrintTo(const ReaderEnded& ended, std::ostream* out) {
+    *out << "end of connection " << ended.connection_id;
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+ReaderMessage line(const char* text) {
+    return Event{EventKind::line, text};
+}
+ReaderMessage error(const char* text) {
+    return Event{EventKind::error, text};
+}
+
+// One connection to a loopback peer, with its reader running.
+class Reader : public testing::Test {
+  protected:
+    Reader() {
+        link.connection = std::make_shared<Connection>();
+        EXPECT_EQ(link.connection->connect("127.0.0.1", listener.port()), std::nullopt);
+        EXPECT_EQ(link.connection->set_timeout(100ms), std::nullopt);
+        link.queue = std::make_shared<ReaderQueue>();
+        connected->store(true);
+        link.connected = connected;
+        link.connection_id = 7;
+    }
+
+    void start() { start_reader(link); }
+
+    // Everything the reader posts, up to and including its end (waits at
+    // most five seconds for it).
+    std::vector<ReaderMessage> messages_until_end() {
+        std::vector<ReaderMessage> got;
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            ReaderMessage message{ReaderEnded{0}};
+            if (!link.queue->take(message)) {
+                std::this_thread::sleep_for(1ms);
+                continue;
+            }
+            const bool end = std::holds_alternative<ReaderEnded>(message);
+            got.push_back(std::move(message));
+            if (end) {
+                break;
+            }
+        }
+        return got;
+    }
+
+    LoopbackListener listener;
+    std::shared_ptr<std::atomic<bool>> connected = std::make_shared<std::atomic<bool>>(false);
+    ReaderLink link;
+};
+
+TEST_F(Reader, LinesInOrderThenDisconnectedAndItsEnd) {
+    Peer server = listener.accept();
+    start();
+    server.send("Hello\r\nWorld\r\nBye");
+    server.close();
+    EXPECT_EQ(messages_until_end(),
+              (std::vector<ReaderMessage>{line("Hello"), line("World"), error("Disconnected"),
+                                          ReaderEnded{7}}));
+}
+
+TEST_F(Reader, StoppedByAReconnectEndsAsAFailure) {
+    Peer server = listener.accept();
+    start();
+    std::this_thread::sleep_for(50ms);  // let it block in a receive
+    link.connection->stop();
+    EXPECT_EQ(messages_until_end(),
+              (std::vector<ReaderMessage>{error("Connection error"), ReaderEnded{7}}));
+}
+
+TEST_F(Reader, ResetByThePeerIsAConnectionError) {
+    Peer server = listener.accept();
+    start();
+    server.send("partial line");
+    server.reset();
+    EXPECT_EQ(messages_until_end(),
+              (std::vector<ReaderMessage>{error("Connection error"), ReaderEnded{7}}));
+}
+
+TEST_F(Reader, NotConnectedAnyMoreEndsWithoutAnError) {
+    Peer server = listener.accept();
+    start();
+    connected->store(false);
+    EXPECT_EQ(messages_until_end(), (std::vector<ReaderMessage>{ReaderEnded{7}}));
+}
+
+TEST_F(Reader, ALongStreamArrivesWhole) {
+    Peer server = listener.accept();
+    start();
+    std::string stream;
+    std::vector<ReaderMessage> expected;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string text = "line " + std::to_string(i) + " \x1b[31mred\x1b[0m";
+        stream += text + "\r\n";
+        expected.emplace_back(std::in_place_type<Event>, EventKind::line, text);
+    }
+    server.send(stream);
+    server.close();
+    expected.emplace_back(error("Disconnected"));
+    expected.emplace_back(std::in_place_type<ReaderEnded>, 7u);
+    EXPECT_EQ(messages_until_end(), expected);
+}
+
+}  // namespace
