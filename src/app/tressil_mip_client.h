@@ -21,7 +21,9 @@
 #include <QObject>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +31,10 @@
 #include <thread>
 
 #include "app/colour_tag.h"
+#include "game/findings.h"
+#include "game/panel_texts.h"
+#include "game/player_state.h"
+#include "game/recogniser_table.h"
 #include "net/connection.h"
 
 class QCheckBox;
@@ -74,6 +80,26 @@ class TressilMIPClient : public QObject {
 
     bool debug_mode = false;
 
+    // Game status (src/game)
+    void update_hp_sp_display();
+    void update_hp_sp(std::int64_t hp, std::int64_t max_hp, std::int64_t sp, std::int64_t max_sp);
+    void update_war_display();
+    void update_war_timer();
+    void update_hunting();
+    void update_settings_display();
+    void process_mip_data(std::string_view body);
+    void send_mip_identification();
+    void process_line(std::string_view line);
+    void process_prompt(std::string_view prompt);
+
+    PlayerState player_state;
+    RecogniserTable patterns;
+    // Wall-clock seconds for the war clock; tests put their own clock here.
+    std::function<double()> wall_clock = [] {
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+
     // Widgets, built by create_ui and owned by master.
     QLabel* title_label = nullptr;
     QCheckBox* debug_check = nullptr;
@@ -98,6 +124,12 @@ class TressilMIPClient : public QObject {
     QLineEdit* cmd_entry = nullptr;
 
   private:
+    void show_panel_edit(const PanelEdit& edit);
+    QLabel* label_for(PanelLabel label) const;
+    void apply_finding(const Finding& finding);
+    // At most one war tick waits at a time, however often a war restarts.
+    bool war_tick_pending = false;
+
     QWidget* build_top_bar();
     QWidget* build_main_area();
     QWidget* build_status_panel();

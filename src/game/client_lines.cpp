@@ -1,0 +1,91 @@
+#include <QTimer>
+#include <chrono>
+#include <string>
+#include <variant>
+
+#include "app/tressil_mip_client.h"
+#include "game/character_stats.h"
+#include "game/line_text.h"
+#include "game/white_space.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds identification_delay{500};
+
+template <typename... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <typename... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
+void TressilMIPClient::process_line(std::string_view line) {
+    if (line.empty()) {
+        return;
+    }
+    std::string text(line);
+    // Only the first packet is applied; any others on the line go unread.
+    if (const std::optional<std::string_view> body = first_packet_body(line)) {
+        if (debug_mode) {
+            add_output("[MIP: " + std::string(*body) + "]\n", ColourTag::debug);
+        }
+        process_mip_data(*body);
+        text = without_packets(line);
+    }
+    if (is_blank(text)) {
+        return;
+    }
+    if (!logged_in && patterns.is_login(text)) {
+        logged_in = true;
+        add_output("[Login detected - sending MIP identification]\n", ColourTag::debug);
+        QTimer::singleShot(identification_delay, this, [this] { send_mip_identification(); });
+    }
+    add_output_ansi(text + "\n");
+    for (const Finding& finding : patterns.find_in_line(without_colour_codes(text))) {
+        apply_finding(finding);
+    }
+}
+
+void TressilMIPClient::process_prompt(std::string_view prompt) {
+    if (is_blank(prompt)) {
+        return;
+    }
+    add_output_ansi(prompt);
+    if (const std::optional<HpSp> found = patterns.find_prompt(without_colour_codes(prompt))) {
+        update_hp_sp(found->hp, found->max_hp, found->sp, found->max_sp);
+    }
+}
+
+void TressilMIPClient::apply_finding(const Finding& finding) {
+    std::visit(
+        Overloaded{
+            [this](const HpSp& found) {
+                update_hp_sp(found.hp, found.max_hp, found.sp, found.max_sp);
+            },
+            [this](const StatFound& found) {
+                show_panel_edit(apply_stat(player_state, found.stat, found.text, found.number));
+            },
+            [this](const WarStarted&) {
+                player_state.war_status = "Active";
+                player_state.war_start_time = wall_clock();
+                update_war_display();
+            },
+            [this](const WarEnded&) {
+                player_state.war_status = "Peace";
+                player_state.war_start_time.reset();
+                update_war_display();
+            },
+            [this](const RoomFound& found) {
+                player_state.room = found.room;
+                show_panel_edit({PanelLabel::room, "Room: " + found.room});
+            },
+            [this](const HuntFound& found) {
+                player_state.hunting = found.hunting;
+                player_state.hunted_by = found.hunted_by;
+                update_hunting();
+            },
+        },
+        finding);
+}

@@ -1,0 +1,135 @@
+#include "game/recogniser_table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "game/game_pattern.h"
+#include "game/white_space.h"
+#include "game/whole_number.h"
+
+namespace {
+
+constexpr std::string_view room_phrase = "You are in:";
+
+bool is_none(std::string_view text) {
+    return text.size() == 4 && std::equal(text.begin(), text.end(), "none", [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+}
+
+std::vector<std::string> hunt_names(std::string_view group) {
+    const std::string_view name = trim_white_space(group);
+    if (is_none(name)) {
+        return {};
+    }
+    return {std::string(name)};
+}
+
+std::optional<RoomFound> find_room(std::string_view clean) {
+    const size_t at = clean.rfind(room_phrase);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view room = trim_white_space(clean.substr(at + room_phrase.size()));
+    if (room.empty()) {
+        return std::nullopt;
+    }
+    return RoomFound{std::string(room)};
+}
+
+}  // namespace
+
+RecogniserTable::RecogniserTable()
+    : prompt_(with_game_white_space(R"(HP:\s*(\d+)/(\d+)\s+SP:\s*(\d+)/(\d+))"),
+              game_pattern_options()),
+      level_(with_game_white_space(R"(Level:\s*\((\d+)\))"), game_pattern_options()),
+      score_class_(with_game_white_space(R"(Class:\s*(\w+))"), game_pattern_options()),
+      credits_(with_game_white_space(R"(Credits:\s*(\d+))"), game_pattern_options()),
+      kills_(with_game_white_space(R"(Kills:\s*(\d+))"), game_pattern_options()),
+      deaths_(with_game_white_space(R"(Deaths:\s*(\d+))"), game_pattern_options()),
+      team_(with_game_white_space(R"(Team:\s*(\w+))"), game_pattern_options()),
+      war_start_(R"(WAR HAS BEGUN!|A (.+) war is about to begin!)", game_pattern_options()),
+      war_end_(R"(The war is over!|(.+) wins the war!)", game_pattern_options()),
+      hunting_(R"(Hunt:(.+)Hunted:(.+))", game_pattern_options()),
+      login_success_(R"(enters the game\.|logged in successfully|Welcome back|Last login)",
+                     game_pattern_options()) {}
+
+bool RecogniserTable::ok() const {
+    const RE2* all[] = {&prompt_, &level_,     &score_class_, &credits_, &kills_,        &deaths_,
+                        &team_,   &war_start_, &war_end_,     &hunting_, &login_success_};
+    return std::all_of(std::begin(all), std::end(all), [](const RE2* re) { return re->ok(); });
+}
+
+std::optional<HpSp> RecogniserTable::find_prompt(std::string_view clean) const {
+    re2::StringPiece groups[4];
+    if (!RE2::PartialMatch(as_piece(clean), prompt_, &groups[0], &groups[1], &groups[2],
+                           &groups[3])) {
+        return std::nullopt;
+    }
+    std::int64_t numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<std::int64_t> number = parse_digits(as_view(groups[i]));
+        if (!number) {
+            return std::nullopt;
+        }
+        numbers[i] = *number;
+    }
+    return HpSp{numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+void RecogniserTable::find_stat(const RE2& pattern, Stat stat, bool numeric, std::string_view clean,
+                                std::vector<Finding>& found) const {
+    re2::StringPiece group;
+    if (!RE2::PartialMatch(as_piece(clean), pattern, &group)) {
+        return;
+    }
+    std::int64_t number = 0;
+    if (numeric) {
+        const std::optional<std::int64_t> parsed = parse_digits(as_view(group));
+        if (!parsed) {
+            return;
+        }
+        number = *parsed;
+    }
+    found.emplace_back(StatFound{stat, std::string(as_view(group)), number});
+}
+
+std::optional<HuntFound> RecogniserTable::find_hunt(std::string_view clean) const {
+    re2::StringPiece hunting;
+    re2::StringPiece hunted_by;
+    if (!RE2::PartialMatch(as_piece(clean), hunting_, &hunting, &hunted_by)) {
+        return std::nullopt;
+    }
+    return HuntFound{hunt_names(as_view(hunting)), hunt_names(as_view(hunted_by))};
+}
+
+std::vector<Finding> RecogniserTable::find_in_line(std::string_view clean) const {
+    std::vector<Finding> found;
+    if (std::optional<HpSp> prompt = find_prompt(clean)) {
+        found.emplace_back(*prompt);
+    }
+    find_stat(level_, Stat::level, true, clean, found);
+    find_stat(score_class_, Stat::class_, false, clean, found);
+    find_stat(credits_, Stat::credits, true, clean, found);
+    find_stat(kills_, Stat::kills, true, clean, found);
+    find_stat(deaths_, Stat::deaths, true, clean, found);
+    find_stat(team_, Stat::team, false, clean, found);
+    if (RE2::PartialMatch(as_piece(clean), war_start_)) {
+        found.emplace_back(WarStarted{});
+    }
+    if (RE2::PartialMatch(as_piece(clean), war_end_)) {
+        found.emplace_back(WarEnded{});
+    }
+    if (std::optional<RoomFound> room = find_room(clean)) {
+        found.emplace_back(std::move(*room));
+    }
+    if (std::optional<HuntFound> hunt = find_hunt(clean)) {
+        found.emplace_back(std::move(*hunt));
+    }
+    return found;
+}
+
+bool RecogniserTable::is_login(std::string_view line) const {
+    return RE2::PartialMatch(as_piece(line), login_success_);
+}

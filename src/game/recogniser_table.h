@@ -1,0 +1,51 @@
+#pragma once
+
+#include <re2/re2.h>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "game/findings.h"
+
+// The patterns that read the game's plain text: the HP/SP prompt, score
+// lines, war announcements, hunt lines and the phrases that end a login.
+// Compiled once; searched anywhere in the text, case-sensitive, "." never
+// matching LF, and "\s" meaning the game's white space.
+class RecogniserTable {
+  public:
+    RecogniserTable();
+    RecogniserTable(const RecogniserTable&) = delete;
+    RecogniserTable& operator=(const RecogniserTable&) = delete;
+
+    // What every recogniser finds in a line's clean text (colour codes
+    // removed), in the order the client applies them: prompt, level, class,
+    // credits, kills, deaths, team, war start, war end, room, hunting.
+    std::vector<Finding> find_in_line(std::string_view clean) const;
+
+    // A prompt is read for HP and SP only.
+    std::optional<HpSp> find_prompt(std::string_view clean) const;
+
+    // The line says the player has just logged in.
+    bool is_login(std::string_view line) const;
+
+    // Whether every pattern compiled.
+    bool ok() const;
+
+  private:
+    void find_stat(const RE2& pattern, Stat stat, bool numeric, std::string_view clean,
+                   std::vector<Finding>& found) const;
+    std::optional<HuntFound> find_hunt(std::string_view clean) const;
+
+    RE2 prompt_;
+    RE2 level_;
+    RE2 score_class_;
+    RE2 credits_;
+    RE2 kills_;
+    RE2 deaths_;
+    RE2 team_;
+    RE2 war_start_;
+    RE2 war_end_;
+    RE2 hunting_;
+    RE2 login_success_;
+};

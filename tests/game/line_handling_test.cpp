@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "game_client_fixture.h"
+
+namespace {
+
+using Lines = GameClientFixture;
+
+struct BlankCase {
+    const char* name;
+    std::string text;
+};
+
+class BlankLines : public GameClientFixture, public testing::WithParamInterface<BlankCase> {};
+
+TEST_P(BlankLines, AreNeverShownNorExamined) {
+    client->process_line(GetParam().text);
+    client->process_prompt(GetParam().text);
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(client->logged_in);
+}
+
+const BlankCase blank_lines[] = {
+    {"empty", ""},
+    {"spaces", "  "},
+    {"tab_cr", "\t\r"},
+    {"vertical_tab_and_separators", "\v\x1c\x1d\x1e\x1f"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BlankLines, testing::ValuesIn(blank_lines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Lines, BlankAroundAPacketShowsNothing) {
+    client->process_line(" " + packet("CLASS:Mage") + "\x1c");
+    EXPECT_EQ(text_of("labels.class"), "Class: Mage");
+    EXPECT_EQ(shown(), "");
+}
+
+TEST_F(Lines, ShownInColourWithANewline) {
+    client->process_line("\x1b[31mHello\x1b[0m world");
+    EXPECT_EQ(shown(), "<red>Hello<white> world\n");
+}
+
+TEST_F(Lines, OnlyColourCodesMakeAnEmptyLine) {
+    client->process_line("\x1b[0m");
+    client->process_line("next");
+    EXPECT_EQ(shown(), "\n<white>next\n");
+}
+
+TEST_F(Lines, APacketIsCutOutOfTheText) {
+    client->process_line("You see " + packet("CLASS:Mage") + "a sword.");
+    EXPECT_EQ(shown(), "<white>You see a sword.\n");
+    EXPECT_EQ(text_of("labels.class"), "Class: Mage");
+}
+
+TEST_F(Lines, OnlyTheFirstOfTwoPacketsIsApplied) {
+    client->process_line("a" + packet("CLASS:Mage") + "b" + packet("CLASS:Thief|TEAM:Red") + "c");
+    EXPECT_EQ(shown(), "<white>abc\n");
+    EXPECT_EQ(text_of("labels.class"), "Class: Mage");
+    EXPECT_EQ(text_of("labels.team"), "Team: --");
+}
+
+TEST_F(Lines, MarkersWithNoBodyStayInTheText) {
+    const std::string markers = std::string(packet_start_marker) + std::string(packet_end_marker);
+    client->process_line("x" + markers);
+    EXPECT_EQ(shown(), "<white>x" + markers + "\n");
+}
+
+TEST_F(Lines, EmptyBodyPairsWithALaterEndMarker) {
+    client->process_line(std::string(packet_start_marker) + std::string(packet_end_marker) +
+                         "|CLASS:Mage" + std::string(packet_end_marker) + "rest");
+    EXPECT_EQ(text_of("labels.class"), "Class: Mage");
+    EXPECT_EQ(shown(), "<white>rest\n");
+}
+
+TEST_F(Lines, PacketsBeforeRecognisersOnTheSameLine) {
+    client->process_line(packet("KILLS:1") + "Kills: 2");
+    EXPECT_EQ(text_of("labels.kills"), "Kills: 2");
+    EXPECT_EQ(client->player_state.kills, 2);
+}
+
+struct RecogniserCase {
+    const char* name;
+    const char* line;
+    const char* label;
+    const char* text;
+};
+
+class Recognised : public GameClientFixture, public testing::WithParamInterface<RecogniserCase> {};
+
+TEST_P(Recognised, UpdatesThePanel) {
+    client->process_line(GetParam().line);
+    EXPECT_EQ(text_of(GetParam().label), GetParam().text);
+}
+
+const RecogniserCase recognised[] = {
+    {"prompt_line_hp", "HP: 37/50  SP: 12/40", "hp_text", "37/50"},
+    {"prompt_line_sp", "HP: 37/50  SP: 12/40", "sp_text", "12/40"},
+    {"prompt_needs_white_space", "HP:37/50SP:12/40", "hp_text", "0/1"},
+    {"level", "Level: (12)", "labels.level", "Level: 12"},
+    {"level_without_parentheses_ignored", "Level: 12", "labels.level", "Level: --"},
+    {"class_on_score_line", "Class: Mage  Level: (3)  Credits: 250", "labels.class", "Class: Mage"},
+    {"level_on_score_line", "Class: Mage  Level: (3)  Credits: 250", "labels.level", "Level: 3"},
+    {"credits_on_score_line", "Class: Mage  Level: (3)  Credits: 250", "labels.credits",
+     "Credits: 250"},
+    {"coloured_words", "Kills:\x1b[31m5", "labels.kills", "Kills: 5"},
+    {"deaths_keep_leading_zeros", "Deaths: 007", "labels.deaths", "Deaths: 007"},
+    {"team", "Team: Blue", "labels.team", "Team: Blue"},
+    {"oversized_number_skipped", "Kills: 99999999999999999999 Deaths: 4", "labels.kills",
+     "Kills: --"},
+    {"others_on_that_line_still_run", "Kills: 99999999999999999999 Deaths: 4", "labels.deaths",
+     "Deaths: 4"},
+    {"room", "You are in: The Arena", "room_label", "Room: The Arena"},
+    {"room_phrase_alone", "You are in:", "room_label", "Room: Unknown"},
+    {"hunting", "Hunt: Bob Hunted: NONE", "hunt_label", "Hunting: Bob"},
+    {"hunted_none", "Hunt: Bob Hunted: NONE", "hunted_label", "Hunted by: Nobody"},
+    {"hunting_empty_name", "Hunt:   Hunted: Bob", "hunt_label", "Hunting: "},
+    {"hunted_by", "Hunt:   Hunted: Bob", "hunted_label", "Hunted by: Bob"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Recognised, testing::ValuesIn(recognised),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Lines, RecognisedNumbersAreStored) {
+    client->process_line("Class: Mage  Level: (3)  Credits: 0250  Kills: 4 Deaths: 5 Team: Red");
+    const PlayerState& s = client->player_state;
+    EXPECT_EQ(s.class_, "Mage");
+    EXPECT_EQ(s.level, 3);
+    EXPECT_EQ(s.credits, 250);
+    EXPECT_EQ(s.kills, 4);
+    EXPECT_EQ(s.deaths, 5);
+    EXPECT_EQ(s.team, "Red");
+}
+
+TEST_F(Lines, OversizedNumberLeavesTheRecordAlone) {
+    client->process_line("HP: 1/99999999999999999999 SP: 1/1");
+    EXPECT_EQ(client->player_state.hp, 0);
+    EXPECT_EQ(shown(), "<white>HP: 1/99999999999999999999 SP: 1/1\n") << "the line is shown";
+}
+
+using Prompts = GameClientFixture;
+
+TEST_F(Prompts, ShownWithoutANewlineAndReadForHpAndSp) {
+    client->process_prompt("\x1b[32mHP: 37/50\x1b[0m SP: 12/40 > ");
+    client->process_line("look");
+    EXPECT_EQ(shown(), "<green>HP: 37/50<white> SP: 12/40 > look\n");
+    EXPECT_EQ(text_of("hp_text"), "37/50");
+    EXPECT_EQ(text_of("sp_text"), "12/40");
+}
+
+TEST_F(Prompts, RunNoOtherRecogniserNoPacketsAndNoLoginDetection) {
+    client->process_prompt("Kills: (5) Welcome back " + packet("CLASS:Mage") + "> ");
+    EXPECT_EQ(text_of("labels.kills"), "Kills: --");
+    EXPECT_EQ(text_of("labels.class"), "Class: --");
+    EXPECT_FALSE(client->logged_in);
+}
+
+using LoginDetection = GameClientFixture;
+
+TEST_F(LoginDetection, NoticeComesBeforeTheLineOnce) {
+    client->process_line("Last login: yesterday");
+    client->process_line("Welcome back, Rook!");
+    EXPECT_TRUE(client->logged_in);
+    EXPECT_EQ(shown(),
+              "<debug>[Login detected - sending MIP identification]\n"
+              "<white>Last login: yesterday\nWelcome back, Rook!\n");
+}
+
+TEST_F(LoginDetection, LooksAtTheLineWithItsColourCodes) {
+    client->process_line("Welcome\x1b[1m back");
+    EXPECT_FALSE(client->logged_in);
+    client->process_line("\x1b[32mWelcome back\x1b[0m");
+    EXPECT_TRUE(client->logged_in);
+}
+
+TEST_F(LoginDetection, IgnoresPhrasesInsidePackets) {
+    client->process_line(packet("ROOM:Welcome back") + "Hello");
+    EXPECT_FALSE(client->logged_in);
+    EXPECT_EQ(text_of("room_label"), "Room: Welcome back");
+}
+
+}  // namespace
