@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <utility>
 #include <vector>
 
@@ -209,6 +210,15 @@ QWidget* TressilMIPClient::build_bottom_bar() {
     auto* command = bare_row(command_row);
     command->addWidget(new QLabel("> "));
     cmd_entry = named(new QLineEdit, "cmd_entry", "Command");
+    QObject::connect(cmd_entry, &QLineEdit::returnPressed, this, [this] { send_command(); });
+    const auto bind_key = [this](Qt::Key key, void (TressilMIPClient::*action)()) {
+        auto* shortcut = new QShortcut(QKeySequence(key), cmd_entry);
+        shortcut->setContext(Qt::WidgetShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, this,
+                         [this, action] { (this->*action)(); });
+    };
+    bind_key(Qt::Key_Up, &TressilMIPClient::history_up);
+    bind_key(Qt::Key_Down, &TressilMIPClient::history_down);
     command->addWidget(cmd_entry, 1);
     rows->addWidget(command_row);
     return bar;

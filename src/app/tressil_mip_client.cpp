@@ -1,5 +1,7 @@
 #include "app/tressil_mip_client.h"
 
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/window_title.h"
@@ -24,8 +26,16 @@ void apply_window_settings(QWidget* window) {
 }  // namespace
 
 TressilMIPClient::TressilMIPClient(QWidget* master_window)
-    : master(master_window), connected(std::make_shared<std::atomic<bool>>(false)) {
+    : master(master_window),
+      connected(std::make_shared<std::atomic<bool>>(false)),
+      message_queue(std::make_shared<ReaderQueue>()),
+      show_error([this](const QString& title, const QString& text) {
+          QMessageBox::critical(master, title, text);
+      }) {
     apply_window_settings(master);
+    poll_timer = new QTimer(this);
+    poll_timer->setSingleShot(true);
+    QObject::connect(poll_timer, &QTimer::timeout, this, [this] { process_queue(); });
     create_ui();
     // Qt would hand the focus to the first control when the window appears;
     // the program starts with none, so keys do nothing until a connect.

@@ -36,11 +36,14 @@
 #include "game/player_state.h"
 #include "game/recogniser_table.h"
 #include "net/connection.h"
+#include "net/reader.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QString;
+class QTimer;
 class QWidget;
 class ConsoleView;
 class PercentBar;
@@ -69,12 +72,33 @@ class TressilMIPClient : public QObject {
 
     static constexpr std::chrono::milliseconds socket_timeout{100};
 
+    // The connect button's action: connects to the game's host and port.
+    void reconnect();
+    void connect_to_mud(const std::string& host, int port);
+    // Hands queued server events to the line, prompt and error handlers.
+    void process_queue();
+
+    static constexpr std::chrono::milliseconds poll_period{50};
+    // A pass stops after this long and goes on at the next turn of the event
+    // loop, so a flood of server text never freezes the window.
+    static constexpr std::chrono::milliseconds poll_pass_budget{30};
+
     std::shared_ptr<Connection> socket;
     std::shared_ptr<std::atomic<bool>> connected;
     std::thread::id reader_thread;
     bool logged_in = false;
+    std::shared_ptr<ReaderQueue> message_queue;
+    // The id of the connection most recently opened with success; 0 before.
+    std::uint64_t current_connection = 0;
+    // Shows the modal error dialog. Tests put their own function here to see
+    // the dialog without a person closing it.
+    std::function<void(const QString& title, const QString& text)> show_error;
 
-    // Command input state
+    // Command input (src/input)
+    void send_command();
+    void history_up();
+    void history_down();
+
     std::deque<std::string> command_history;
     int history_index = -1;
 
@@ -129,6 +153,14 @@ class TressilMIPClient : public QObject {
     void apply_finding(const Finding& finding);
     // At most one war tick waits at a time, however often a war restarts.
     bool war_tick_pending = false;
+
+    void handle_message(const ReaderMessage& message);
+    void handle_event(const Event& event);
+    void hand_over_end(std::uint64_t connection_id);
+    void show_disconnected();
+
+    QTimer* poll_timer = nullptr;
+    std::uint64_t connections_opened = 0;
 
     QWidget* build_top_bar();
     QWidget* build_main_area();

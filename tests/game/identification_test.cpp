@@ -5,7 +5,7 @@
 
 #include "game/mip_identification.h"
 #include "game_client_fixture.h"
-#include "loopback_listener.h"
+#include "support/loopback_listener.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ class Identification : public GameClientFixture {
     Identification() { connect_client(); }
 
     void connect_client() {
-        ASSERT_EQ(client->open_connection("127.0.0.1", server.port()), std::nullopt);
-        server.accept_peer();
+        ASSERT_EQ(client->open_connection("127.0.0.1", listener.port()), std::nullopt);
+        server = listener.accept();
     }
 
     // Runs the event loop until the server has received `expected`, or for
@@ -27,7 +27,7 @@ class Identification : public GameClientFixture {
         std::string received;
         const bool arrived = QTest::qWaitFor(
             [&] {
-                received += server.take_received();
+                received += server.take_available();
                 return received.size() >= expected.size();
             },
             5000);
@@ -35,7 +35,8 @@ class Identification : public GameClientFixture {
         return received;
     }
 
-    LoopbackListener server;
+    LoopbackListener listener;
+    Peer server{-1};
 };
 
 TEST_F(Identification, BytesAreTheIdentificationThenTheEnablingCommand) {
@@ -51,7 +52,7 @@ TEST_F(Identification, SentHalfASecondAfterTheLogin) {
               "<white>Last login: yesterday\n");
 
     QTest::qWait(200);
-    EXPECT_EQ(server.take_received(), "") << "nothing is written before the half second";
+    EXPECT_EQ(server.take_available(), "") << "nothing is written before the half second";
 
     EXPECT_EQ(receive_until(identification), identification);
     EXPECT_GE(since_login.elapsed(), 450);
@@ -66,7 +67,7 @@ TEST_F(Identification, OncePerConnectionAndAgainAfterAReconnect) {
     client->process_line("Welcome back, Rook!");
     EXPECT_EQ(receive_until(identification), identification);
     QTest::qWait(700);
-    EXPECT_EQ(server.take_received(), "") << "a later login phrase sends nothing more";
+    EXPECT_EQ(server.take_available(), "") << "a later login phrase sends nothing more";
 
     connect_client();
     EXPECT_FALSE(client->logged_in);
@@ -81,7 +82,7 @@ TEST_F(Identification, ConnectionLostMeanwhileSendsAndShowsNothing) {
     client->process_line("Last login: yesterday");
     client->connected->store(false);
     QTest::qWait(800);
-    EXPECT_EQ(server.take_received(), "");
+    EXPECT_EQ(server.take_available(), "");
     EXPECT_EQ(shown().find("[MIP client identification sent]"), std::string::npos);
 }
 

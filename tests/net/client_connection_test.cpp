@@ -1,8 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include "net/loopback_listener.h"
 #include "support/client_fixture.h"
+#include "support/loopback_listener.h"
 
 namespace {
 

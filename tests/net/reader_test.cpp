@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "net/event_printer.h"
-#include "net/loopback_listener.h"
+#include "support/loopback_listener.h"
 
 void PrintTo(const ReaderEnded& ended, std::ostream* out) {
     *out << "end of connection " << ended.connection_id;

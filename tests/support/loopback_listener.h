@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // The game server's side of a connection in tests: a socket accepted on a
 // loopback listener.
@@ -18,6 +19,14 @@ class Peer {
     ~Peer() { close(); }
     Peer(const Peer&) = delete;
     Peer& operator=(const Peer&) = delete;
+    Peer(Peer&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Peer& operator=(Peer&& other) noexcept {
+        if (this != &other) {
+            close();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
 
     // Reads until `count` bytes have arrived, the stream ends or nothing
     // comes for five seconds.
@@ -29,6 +38,18 @@ class Peer {
             if (n <= 0) {
                 break;
             }
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+
+    // Whatever has arrived, without waiting; for tests that must keep the
+    // client's event loop running while they collect.
+    std::string take_available() {
+        std::string got;
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) {
             got.append(buffer, static_cast<std::size_t>(n));
         }
         return got;

@@ -1,0 +1,46 @@
+#include <QLineEdit>
+#include <optional>
+
+#include "app/tressil_mip_client.h"
+#include "input/client_command_words.h"
+#include "input/command_history.h"
+
+void TressilMIPClient::send_command() {
+    const std::string typed = cmd_entry->text().toStdString();
+    if (typed.empty()) {
+        return;
+    }
+    if (!connected->load() || !socket) {
+        add_output("*** Not connected ***\n", ColourTag::red);
+    } else if (is_client_command_word(typed)) {
+        send_mip_identification();
+        cmd_entry->clear();
+        return;
+    } else if (socket->send_text(typed + "\r\n")) {
+        // Not ASCII, or the socket refused it: the text stays to be mended.
+        add_output("*** Send failed ***\n", ColourTag::red);
+    } else {
+        add_output("> " + typed + "\n", ColourTag::cyan);
+        history_record(command_history, history_index, typed);
+        cmd_entry->clear();
+    }
+    cmd_entry->setFocus();
+}
+
+namespace {
+
+void show_step(QLineEdit* entry, const std::optional<std::string>& text) {
+    if (text) {
+        entry->setText(QString::fromStdString(*text));
+    }
+}
+
+}  // namespace
+
+void TressilMIPClient::history_up() {
+    show_step(cmd_entry, history_step_up(command_history, history_index));
+}
+
+void TressilMIPClient::history_down() {
+    show_step(cmd_entry, history_step_down(command_history, history_index));
+}

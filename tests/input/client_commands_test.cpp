@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "support/linked_client.h"
+#include "support/qt_printers.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string identification = "\x1b[997mMIP_CLIENT\x1b[996m\r\nmip_enable\r\n";
+
+class Commands : public LinkedClient {
+  protected:
+    QLineEdit* entry() const { return find<QLineEdit>("cmd_entry"); }
+    // The console after the connect notices (whose debug style goes on
+    // without a new tag into any debug text that follows them).
+    std::string console_after_connect() const {
+        const std::string all = console();
+        const std::string notice = "[MIP identification will be sent after login]\n";
+        const auto at = all.find(notice);
+        return at == std::string::npos ? all : all.substr(at + notice.size());
+    }
+};
+
+TEST_F(Commands, SentCommandReachesTheServerAndIsEchoed) {
+    Peer server = connect_client();
+    type_and_send("look");
+    EXPECT_EQ(server_receives(server, 6), "look\r\n");
+    EXPECT_EQ(console_after_connect(), "<cyan>> look\n");
+    EXPECT_EQ(entry()->text(), "");
+    EXPECT_TRUE(entry()->hasFocus());
+    EXPECT_EQ(client->command_history, std::deque<std::string>{"look"});
+    EXPECT_EQ(client->history_index, 1);
+}
+
+TEST_F(Commands, BlanksAreSentAndAnEmptyEntryIsNot) {
+    Peer server = connect_client();
+    type_and_send("");
+    type_and_send("   ");
+    EXPECT_EQ(server_receives(server, 5), "   \r\n");
+    EXPECT_EQ(console_after_connect(), "<cyan>>    \n");
+}
+
+TEST_F(Commands, NonAsciiTextFailsAndStaysInTheEntry) {
+    Peer server = connect_client();
+    type_and_send(QString::fromUtf8("caf\u00e9"));
+    EXPECT_EQ(console_after_connect(), "<red>*** Send failed ***\n");
+    EXPECT_EQ(entry()->text(), QString::fromUtf8("caf\u00e9"));
+    EXPECT_TRUE(client->command_history.empty());
+    run_events_for(100ms);
+    EXPECT_EQ(server.take_available(), "");
+}
+
+TEST_F(Commands, ClientWordsSendTheIdentificationInstead) {
+    Peer server = connect_client();
+    for (const char* word : {"MIP", "Enable MIP", "mip_enable"}) {
+        type_and_send(word);
+        EXPECT_EQ(server_receives(server, identification.size()), identification) << word;
+        EXPECT_EQ(entry()->text(), "") << word;
+    }
+    EXPECT_EQ(console_after_connect(),
+              "[MIP client identification sent]\n"
+              "[MIP client identification sent]\n"
+              "[MIP client identification sent]\n");
+    EXPECT_TRUE(client->command_history.empty());
+}
+
+TEST_F(Commands, NothingIsSentWhileDisconnected) {
+    for (const char* typed : {"look", "mip"}) {
+        type_and_send(typed);
+        EXPECT_EQ(entry()->text(), typed);
+    }
+    EXPECT_EQ(console(), "<red>*** Not connected ***\n*** Not connected ***\n");
+}
+
+TEST_F(Commands, UpAndDownKeysWalkTheHistoryAfterTheConnectionEnds) {
+    Peer server = connect_client();
+    for (const char* command : {"a", "b", "c"}) {
+        type_and_send(command);
+    }
+    server.close();
+    ASSERT_TRUE(wait_until([&] { return !*client->connected; }));
+
+    const std::pair<Qt::Key, const char*> steps[] = {
+        {Qt::Key_Up, "c"},   {Qt::Key_Up, "b"},   {Qt::Key_Up, "a"},  {Qt::Key_Up, "a"},
+        {Qt::Key_Down, "b"}, {Qt::Key_Down, "c"}, {Qt::Key_Down, ""}, {Qt::Key_Down, ""},
+    };
+    for (const auto& [key, shown] : steps) {
+        QTest::keyClick(entry(), key);
+        EXPECT_EQ(entry()->text(), shown);
+    }
+}
+
+TEST_F(Commands, ReturnKeySends) {
+    Peer server = connect_client();
+    QTest::keyClicks(entry(), "score");
+    QTest::keyClick(entry(), Qt::Key_Return);
+    EXPECT_EQ(server_receives(server, 7), "score\r\n");
+}
+
+TEST_F(Commands, TheLastHundredAreKept) {
+    Peer server = connect_client();
+    for (int i = 1; i <= 101; ++i) {
+        type_and_send(QString("cmd%1").arg(i));
+    }
+    EXPECT_EQ(client->command_history.size(), 100u);
+    QTest::keyClick(entry(), Qt::Key_Up);
+    EXPECT_EQ(entry()->text(), "cmd101");
+}
+
+}  // namespace
