@@ -1,0 +1,16 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+struct SessionSettings {
+    std::chrono::milliseconds war_period;
+    std::optional<std::uint64_t> flood;             // lines to send instead of the game
+    std::chrono::steady_clock::time_point started;  // the server's start: wars count from it
+};
+
+// Serves one client on its own thread until the client leaves or the server
+// stops, then closes the socket.
+void serve_client(int fd, const SessionSettings& settings, const std::atomic<bool>& stopping);
