@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "net/stream_framer.h"
 
@@ -98,12 +99,35 @@ void BM_MemchrScanTypicalTraffic(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
 }
 
+// The least a framer that hands out each line as a std::string must do:
+// the scan above, plus copying every line into an event of its own. It
+// shows how much of the framer's time the per-line allocation takes.
+void BM_LinesAsEventsTypicalTraffic(benchmark::State& state) {
+    const std::string& stream = typical;
+    for (auto _ : state) {
+        std::size_t lines = 0;
+        for (std::size_t at = 0; at < stream.size(); at += chunk_size) {
+            std::string_view chunk = std::string_view(stream).substr(at, chunk_size);
+            std::vector<Event> events;
+            for (std::size_t lf = chunk.find('\n'); lf != std::string_view::npos;
+                 lf = chunk.find('\n')) {
+                events.push_back({EventKind::line, std::string(chunk.substr(0, lf))});
+                chunk.remove_prefix(lf + 1);
+            }
+            lines += events.size();
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
+}
+
 void BM_FrameWithoutLineFeeds(benchmark::State& state) {
     frame_in_chunks(state, state.range(0) != 0 ? hp_without_line_feeds : plain_without_line_feeds);
 }
 
 BENCHMARK(BM_FrameTypicalTraffic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemchrScanTypicalTraffic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesAsEventsTypicalTraffic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWithoutLineFeeds)->ArgName("hp")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
