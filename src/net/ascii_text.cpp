@@ -1,39 +1,52 @@
 #include "net/ascii_text.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 namespace {
 
-constexpr std::uint64_t high_bits = 0x8080808080808080U;
+bool high_bit_in(const char* bytes, std::size_t count) {
+    unsigned char seen = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        seen |= static_cast<unsigned char>(bytes[i]);
+    }
+    return (seen & 0x80U) != 0;
+}
 
 }  // namespace
 
 bool is_ascii(std::string_view bytes) {
-    // Eight bytes at a time: almost everything the game sends is ASCII, and
-    // this check runs over every received byte.
-    std::size_t i = 0;
-    for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        if ((word & high_bits) != 0) {
+    // In blocks of a fixed size, which the compiler turns into vector
+    // instructions: almost everything the game sends is ASCII, and this
+    // check runs over every received byte.
+    constexpr std::size_t block = 64;
+    std::size_t at = 0;
+    for (; bytes.size() - at >= block; at += block) {
+        if (high_bit_in(bytes.data() + at, block)) {
             return false;
         }
     }
-    return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !high_bit_in(bytes.data() + at, bytes.size() - at);
 }
 
-void append_ascii(std::string& text, std::string_view bytes) {
+std::string ascii_text(std::string_view bytes) {
     if (is_ascii(bytes)) {
-        text.append(bytes);
-        return;
+        return std::string(bytes);
     }
-    text.reserve(text.size() + bytes.size());
+    std::string text(bytes.size(), '\0');
+    text.resize(copy_ascii(bytes, text.data()));
+    return text;
+}
+
+std::size_t copy_ascii(std::string_view bytes, char* out) {
+    if (is_ascii(bytes)) {
+        std::memcpy(out, bytes.data(), bytes.size());
+        return bytes.size();
+    }
+    char* next = out;
     for (const char c : bytes) {
         if (static_cast<unsigned char>(c) < 0x80) {
-            text.push_back(c);
+            *next++ = c;
         }
     }
+    return static_cast<std::size_t>(next - out);
 }

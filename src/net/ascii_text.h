@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,5 +9,9 @@
 
 bool is_ascii(std::string_view bytes);
 
-// Appends the bytes to `text`, leaving out every byte of 128 or above.
-void append_ascii(std::string& text, std::string_view bytes);
+// The bytes without those of 128 and above.
+std::string ascii_text(std::string_view bytes);
+
+// Copies the bytes to `out`, leaving out those of 128 and above; returns how
+// many were copied. `out` has room for all of them.
+std::size_t copy_ascii(std::string_view bytes, char* out);

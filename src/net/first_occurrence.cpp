@@ -1,18 +1,34 @@
 #include "net/first_occurrence.h"
 
 #include <algorithm>
+#include <cstring>
 
 std::size_t FirstOccurrence::find(std::string_view text) {
     if (found_ != none) {
         return found_;
     }
-    found_ = text.find(needle_, searched_);
-    if (found_ == none && text.size() >= needle_.size()) {
-        // An occurrence may still start in the last needle-length-minus-one
-        // characters once more text arrives.
-        searched_ = std::max(searched_, text.size() - needle_.size() + 1);
+    // Candidates are found by the needle's last character: the packet
+    // markers begin with ESC, which also begins every colour code, but end
+    // in a letter that game text seldom holds.
+    const std::size_t last = needle_.size() - 1;
+    const std::string_view head = needle_.substr(0, last);
+    for (std::size_t at = searched_ + last; at < text.size(); ++at) {
+        const void* hit = std::memchr(text.data() + at, needle_.back(), text.size() - at);
+        if (hit == nullptr) {
+            break;
+        }
+        at = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+        if (text.substr(at - last, last) == head) {
+            found_ = at - last;
+            return found_;
+        }
     }
-    return found_;
+    // An occurrence may still start in the last needle-length-minus-one
+    // characters once more text arrives.
+    if (text.size() >= last) {
+        searched_ = std::max(searched_, text.size() - last);
+    }
+    return none;
 }
 
 void FirstOccurrence::drop_prefix(std::size_t count) {

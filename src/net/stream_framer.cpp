@@ -1,5 +1,7 @@
 #include "net/stream_framer.h"
 
+#include <iterator>
+
 #include "net/ascii_text.h"
 
 namespace {
@@ -12,41 +14,41 @@ std::size_t trailing_crs(std::string_view bytes) {
     return count;
 }
 
-// A complete line that lies wholly in one chunk.
-Event line_event(std::string_view bytes) {
-    bytes.remove_suffix(trailing_crs(bytes));
-    Event event{EventKind::line, {}};
-    append_ascii(event.text, bytes);
-    return event;
-}
-
 }  // namespace
 
 std::vector<Event> StreamFramer::feed(std::string_view chunk) {
-    std::vector<Event> events;
+    // Nearly every chunk is pure ASCII; knowing that once spares each line
+    // its own check.
+    const bool ascii = is_ascii(chunk);
+    events_.clear();
     std::size_t lf = chunk.find('\n');
     if (lf != std::string_view::npos) {
-        finish_held_line(chunk.substr(0, lf), events);
+        finish_held_line(chunk.substr(0, lf));
         chunk.remove_prefix(lf + 1);
         while ((lf = chunk.find('\n')) != std::string_view::npos) {
-            events.push_back(line_event(chunk.substr(0, lf)));
+            std::string_view line = chunk.substr(0, lf);
+            line.remove_suffix(trailing_crs(line));
+            events_.push_back({EventKind::line, ascii ? std::string(line) : ascii_text(line)});
             chunk.remove_prefix(lf + 1);
         }
     }
     hold(chunk);
-    if (!text_.empty()) {
-        examine_held(events);
+    if (!held_.empty()) {
+        examine_held();
     }
-    return events;
+    // Collected in a vector that keeps its storage, and handed out in one of
+    // exactly their number: a vector grown line by line would be allocated
+    // and moved several times per chunk.
+    return {std::make_move_iterator(events_.begin()), std::make_move_iterator(events_.end())};
 }
 
-void StreamFramer::finish_held_line(std::string_view rest_of_line, std::vector<Event>& events) {
+void StreamFramer::finish_held_line(std::string_view rest_of_line) {
     // The CRs that end the line may reach back into the held bytes.
     const std::size_t crs = trailing_crs(rest_of_line);
     const std::size_t removed = crs == rest_of_line.size() ? crs + raw_trailing_crs_ : crs;
-    append_ascii(text_, rest_of_line);
-    text_.resize(text_.size() - removed);
-    events.push_back({EventKind::line, std::move(text_)});
+    hold(rest_of_line);
+    held_.shrink_to(held_.size() - removed);
+    events_.push_back({EventKind::line, std::string(held_.view())});
     clear_held();
 }
 
@@ -56,23 +58,25 @@ void StreamFramer::hold(std::string_view bytes) {
     }
     const std::size_t crs = trailing_crs(bytes);
     raw_trailing_crs_ = crs == bytes.size() ? raw_trailing_crs_ + crs : crs;
-    append_ascii(text_, bytes);
+    held_.grow_by(copy_ascii(bytes, held_.room_for(bytes.size())));
 }
 
-void StreamFramer::examine_held(std::vector<Event>& events) {
-    const bool has_start = packet_start_.find(text_) != FirstOccurrence::none;
-    const bool has_end = packet_end_.find(text_) != FirstOccurrence::none;
+void StreamFramer::examine_held() {
+    const std::string_view text = held_.view();
+    const bool has_start = packet_start_.find(text) != FirstOccurrence::none;
+    const bool has_end = packet_end_.find(text) != FirstOccurrence::none;
     if (has_start && has_end) {
         // Held text with both markers is never taken for a prompt, even when
         // no packet can be carved from it.
-        carve_packets(events);
-    } else if (text_.ends_with("> ") || hp_.find(text_) != FirstOccurrence::none) {
-        emit_held_as_prompt(events);
+        carve_packets();
+    } else if (text.ends_with("> ") || hp_.find(text) != FirstOccurrence::none) {
+        events_.push_back({EventKind::prompt, std::string(text)});
+        clear_held();
     }
 }
 
-void StreamFramer::carve_packets(std::vector<Event>& events) {
-    std::string_view rest = text_;
+void StreamFramer::carve_packets() {
+    std::string_view rest = held_.view();
     std::size_t carved = 0;
     for (;;) {
         const std::size_t start = packet_start_.find(rest);
@@ -87,9 +91,9 @@ void StreamFramer::carve_packets(std::vector<Event>& events) {
             break;
         }
         if (start > 0) {
-            events.push_back({EventKind::prompt, std::string(rest.substr(0, start))});
+            events_.push_back({EventKind::prompt, std::string(rest.substr(0, start))});
         }
-        events.push_back({EventKind::line, std::string(rest.substr(start, end - start))});
+        events_.push_back({EventKind::line, std::string(rest.substr(start, end - start))});
         rest.remove_prefix(end);
         packet_start_.drop_prefix(end);
         packet_end_.drop_prefix(end);
@@ -97,19 +101,14 @@ void StreamFramer::carve_packets(std::vector<Event>& events) {
         carved += end;
     }
     if (carved > 0) {
-        text_.erase(0, carved);
+        held_.drop_front(carved);
         // What is left is now held as the decoded text itself.
-        raw_trailing_crs_ = trailing_crs(text_);
+        raw_trailing_crs_ = trailing_crs(held_.view());
     }
 }
 
-void StreamFramer::emit_held_as_prompt(std::vector<Event>& events) {
-    events.push_back({EventKind::prompt, std::move(text_)});
-    clear_held();
-}
-
 void StreamFramer::clear_held() {
-    text_.clear();
+    held_.clear();
     raw_trailing_crs_ = 0;
     packet_start_.reset();
     packet_end_.reset();

@@ -7,6 +7,7 @@
 
 #include "net/event.h"
 #include "net/first_occurrence.h"
+#include "net/held_text.h"
 
 // Cuts the bytes one connection receives into "line" and "prompt" events.
 //
@@ -25,23 +26,24 @@ class StreamFramer {
     std::vector<Event> feed(std::string_view chunk);
 
   private:
-    void finish_held_line(std::string_view rest_of_line, std::vector<Event>& events);
+    void finish_held_line(std::string_view rest_of_line);
     void hold(std::string_view bytes);
-    void examine_held(std::vector<Event>& events);
-    void carve_packets(std::vector<Event>& events);
-    void emit_held_as_prompt(std::vector<Event>& events);
+    void examine_held();
+    void carve_packets();
     void clear_held();
 
     static constexpr std::string_view packet_start_marker = "\x1b[999z";
     static constexpr std::string_view packet_end_marker = "\x1b[998z";
 
     // The held bytes, decoded.
-    std::string text_;
+    HeldText held_;
     // CR bytes at the very end of the held bytes as received. They differ
-    // from the CRs that end text_ when a dropped byte follows a CR, and only
-    // CRs that really end a line are removed from it.
+    // from the CRs that end the held text when a dropped byte follows a CR,
+    // and only CRs that really end a line are removed from it.
     std::size_t raw_trailing_crs_ = 0;
     FirstOccurrence packet_start_{packet_start_marker};
     FirstOccurrence packet_end_{packet_end_marker};
     FirstOccurrence hp_{"HP:"};
+    // The events of the chunk being fed.
+    std::vector<Event> events_;
 };
