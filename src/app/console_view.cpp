@@ -1,5 +1,6 @@
 #include "app/console_view.h"
 
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -11,6 +12,12 @@ namespace {
 
 constexpr int console_point_size = 10;
 constexpr int debug_point_size = 8;
+
+// Qt lays out a word too long for a line in time that grows with the square
+// of its length: a 1 MiB line without blanks would take minutes. An invisible
+// break opportunity after every so many characters keeps it linear.
+constexpr int longest_unbroken = 256;
+constexpr char16_t zero_width_space = 0x200B;
 
 QTextCharFormat coloured(const QColor& colour, const QFont& font) {
     QTextCharFormat format;
@@ -65,12 +72,46 @@ void ConsoleView::append_runs(std::span<const ColourRun> runs) {
     cursor.beginEditBlock();
     for (const ColourRun& run : runs) {
         if (!run.text.empty()) {
-            cursor.insertText(
-                QString::fromLatin1(run.text.data(), static_cast<qsizetype>(run.text.size())),
-                format_of(run.tag));
+            cursor.insertText(displayed(run.text), format_of(run.tag));
         }
     }
     cursor.endEditBlock();
+}
+
+QString ConsoleView::displayed(std::string_view ascii) {
+    const auto breaks_here = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+    // Almost every text has no word that long: convert it in one go.
+    int unbroken = unbroken_;
+    bool needs_breaks = false;
+    for (const char c : ascii) {
+        unbroken = breaks_here(c) ? 0 : unbroken + 1;
+        needs_breaks = needs_breaks || unbroken > longest_unbroken;
+    }
+    if (!needs_breaks) {
+        unbroken_ = unbroken;
+        return QString::fromLatin1(ascii.data(), static_cast<qsizetype>(ascii.size()));
+    }
+    QString text;
+    text.reserve(static_cast<qsizetype>(ascii.size() + ascii.size() / longest_unbroken));
+    for (const char c : ascii) {
+        if (breaks_here(c)) {
+            unbroken_ = 0;
+        } else if (++unbroken_ > longest_unbroken) {
+            text.append(QChar(zero_width_space));
+            unbroken_ = 1;
+        }
+        text.append(QLatin1Char(c));
+    }
+    return text;
+}
+
+QMimeData* ConsoleView::createMimeDataFromSelection() const {
+    auto* data = new QMimeData;
+    data->setText(textCursor()
+                      .selectedText()
+                      .remove(QChar(zero_width_space))
+                      .replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+    return data;
 }
 
 void ConsoleView::append_text(std::string_view text, ColourTag tag) {
@@ -79,6 +120,20 @@ void ConsoleView::append_text(std::string_view text, ColourTag tag) {
 }
 
 void ConsoleView::scroll_to_end() {
+    if (open_batches_ > 0) {
+        return;
+    }
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
+}
+
+ConsoleView::Batch::Batch(ConsoleView& view) : view_(view), cursor_(view.document()) {
+    ++view_.open_batches_;
+    cursor_.beginEditBlock();
+}
+
+ConsoleView::Batch::~Batch() {
+    cursor_.endEditBlock();
+    --view_.open_batches_;
+    view_.scroll_to_end();
 }

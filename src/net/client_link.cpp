@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <exception>
 
+#include "app/console_view.h"
 #include "app/theme.h"
 #include "app/tressil_mip_client.h"
 #include "net/endpoint.h"
@@ -45,6 +46,8 @@ void TressilMIPClient::connect_to_mud(const std::string& host, int port) {
 void TressilMIPClient::process_queue() {
     QElapsedTimer pass;
     pass.start();
+    // Everything a pass writes is laid out once, at its end.
+    const ConsoleView::Batch console_batch(*output);
     ReaderMessage message{ReaderEnded{0}};
     while (pass.elapsed() < poll_pass_budget.count() && message_queue->take(message)) {
         handle_message(message);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
 
@@ -106,6 +107,49 @@ TEST_F(Console, LongSessionsKeepEveryLine) {
         client->add_output_ansi("\x1b[33mline\n");
     }
     EXPECT_EQ(console()->document()->blockCount(), 5001);
+}
+
+}  // namespace
+
+namespace {
+
+class ConsoleLongWords : public Console {};
+
+TEST_F(ConsoleLongWords, GetInvisibleBreaksButCopyAsSent) {
+    const std::string word(1000, 'x');
+    client->add_output_ansi("\x1b[31m" + word + "\x1b[32m" + word + "\n");
+    const QString shown_text = console()->toPlainText();
+    EXPECT_EQ(shown_text.count(QChar(0x200B)), 7) << "one after every 256 characters";
+    EXPECT_EQ(QString(shown_text).remove(QChar(0x200B)),
+              QString::fromStdString(word + word + "\n"));
+
+    console()->selectAll();
+    console()->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromStdString(word + word + "\n"));
+}
+
+TEST_F(ConsoleLongWords, OrdinaryTextIsLeftAlone) {
+    const std::string text = std::string(200, '=') + " " + std::string(256, 'y') + "\n";
+    client->add_output(text);
+    client->add_output(std::string(256, 'z'));
+    client->add_output("\n" + std::string(256, 'w'));
+    EXPECT_EQ(console()->toPlainText().count(QChar(0x200B)), 0);
+}
+
+TEST_F(Console, BatchLaysOutOnceAndThenShowsTheEnd) {
+    for (int i = 0; i < 300; ++i) {
+        client->add_output("line\n");
+    }
+    QApplication::processEvents();
+    console()->verticalScrollBar()->setValue(0);
+    {
+        const ConsoleView::Batch batch(*console());
+        client->add_output("first\n");
+        client->add_output_ansi("\x1b[31msecond\n");
+        EXPECT_TRUE(console()->toPlainText().endsWith("first\nsecond\n"));
+        EXPECT_EQ(console()->verticalScrollBar()->value(), 0) << "scrolled before the pass ended";
+    }
+    EXPECT_TRUE(at_end());
 }
 
 }  // namespace
