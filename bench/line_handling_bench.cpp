@@ -1,0 +1,228 @@
+// How fast server lines are handled:
+//  - the recognisers alone: clean text in, findings out;
+//  - all of process_line's work on the text (packets, login, colour codes,
+//    recognisers) without widgets, and process_line itself on a shown client
+//    (offscreen), on a realistic mix of plain, coloured, score, hunt and
+//    prompt lines and packets;
+//  - one very long line ("Hunt:" repeated, packet start markers, or short
+//    packets one after another) at growing sizes up to 1 MiB: the text work,
+//    process_line, and the console append alone, so the growth of each can
+//    be told apart.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/tressil_mip_client.h"
+#include "game/line_text.h"
+#include "game/recogniser_table.h"
+
+namespace {
+
+std::string packet(const std::string& body) {
+    return std::string(packet_start_marker) + body + std::string(packet_end_marker);
+}
+
+// A stretch of play: mostly room and combat text, some of it coloured, with
+// the score, hunt and prompt lines and the packets the server mixes in.
+std::vector<std::string> mixed_corpus() {
+    return {
+        "The orc swings at you and misses.",
+        "\x1b[31mThe orc hits you with a crushing blow!\x1b[0m",
+        "You see a rusty sword lying here.",
+        "Rook says, 'anyone up for a hunt near the north gate?'",
+        "\x1b[1;33mA gust of wind blows through the hall.\x1b[0m",
+        packet("HP:37|MAXHP:50|SP:12|MAXSP:40"),
+        "HP: 37/50  SP: 12/40",
+        "\x1b[32mYou parry the blow and step back towards the door.\x1b[0m",
+        "Class: Mage  Level: (12)  Credits: 2500",
+        "Kills: 15  Deaths: 3  Team: Red",
+        "You are in: The Arena",
+        "Exits: north, east, down.",
+        "You see " + packet("ROOM:The Arena|AREA:Castle") + "a shimmering portal.",
+        "Hunt: Bob Hunted: none",
+        "\x1b[36mEve\x1b[0m has entered the arena from the east.",
+        "The crowd roars as the two teams meet in the middle of the sand.",
+        packet("HEALS:3|HEALAMOUNT:50|WANDS:1|WANDCHARGES:4|HUNTING:Bob|HUNTEDBY:Nobody"),
+        "\x1b[35mA magical barrier shimmers around you.\x1b[0m",
+        "You feel a little better.",
+        "Blue wins the war!",
+    };
+}
+
+std::vector<std::string> clean_corpus() {
+    std::vector<std::string> clean;
+    for (const std::string& line : mixed_corpus()) {
+        clean.push_back(without_colour_codes(without_packets(line)));
+    }
+    return clean;
+}
+
+void BM_RecognisersAlone(benchmark::State& state) {
+    const RecogniserTable patterns;
+    const std::vector<std::string> lines = clean_corpus();
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(patterns.find_in_line(lines[next]));
+        next = next + 1 == lines.size() ? 0 : next + 1;
+    }
+    state.counters["lines_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RecognisersAlone);
+
+// Everything process_line does to a line's text, without the widgets.
+void handle_text(const RecogniserTable& patterns, const std::string& line) {
+    benchmark::DoNotOptimize(first_packet_body(line));
+    const std::string rest = without_packets(line);
+    benchmark::DoNotOptimize(patterns.is_login(rest));
+    benchmark::DoNotOptimize(patterns.find_in_line(without_colour_codes(rest)));
+}
+
+void BM_LineTextWithoutWidgets(benchmark::State& state) {
+    const RecogniserTable patterns;
+    const std::vector<std::string> lines = mixed_corpus();
+    size_t next = 0;
+    for (auto _ : state) {
+        handle_text(patterns, lines[next]);
+        next = next + 1 == lines.size() ? 0 : next + 1;
+    }
+    state.counters["lines_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LineTextWithoutWidgets);
+
+// A shown client on its own window, as in play.
+struct ShownClient {
+    ShownClient() : client(std::make_unique<TressilMIPClient>(window.get())) {
+        window->show();
+        QApplication::processEvents();
+        client->logged_in = true;
+    }
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    std::unique_ptr<TressilMIPClient> client;
+};
+
+constexpr int batch = 64;  // lines between two event-loop passes, as the poll drains
+
+void BM_ProcessLine(benchmark::State& state) {
+    ShownClient shown;
+    const std::vector<std::string> lines = mixed_corpus();
+    size_t next = 0;
+    std::int64_t handled = 0;
+    for (auto _ : state) {
+        shown.client->process_line(lines[next]);
+        next = next + 1 == lines.size() ? 0 : next + 1;
+        if (++handled % batch == 0) {
+            QApplication::processEvents();
+        }
+    }
+    state.counters["lines_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ProcessLine)->Iterations(50'000)->Unit(benchmark::kMicrosecond);
+
+std::string repeated(std::string_view piece, std::int64_t size) {
+    std::string text;
+    text.reserve(static_cast<size_t>(size));
+    while (static_cast<std::int64_t>(text.size()) + static_cast<std::int64_t>(piece.size()) <=
+           size) {
+        text += piece;
+    }
+    return text;
+}
+
+template <const char* Piece>
+void BM_LongLineText(benchmark::State& state) {
+    const RecogniserTable patterns;
+    const std::string line = repeated(Piece, state.range(0));
+    for (auto _ : state) {
+        handle_text(patterns, line);
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+template <const char* Piece>
+void BM_LongLineProcessLine(benchmark::State& state) {
+    ShownClient shown;
+    const std::string line = repeated(Piece, state.range(0));
+    for (auto _ : state) {
+        shown.client->process_line(line);
+        QApplication::processEvents();
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// The console's share of process_line: the same line appended as it is shown.
+template <const char* Piece>
+void BM_LongLineConsoleOnly(benchmark::State& state) {
+    ShownClient shown;
+    const std::string line = repeated(Piece, state.range(0)) + "\n";
+    for (auto _ : state) {
+        shown.client->add_output_ansi(line);
+        QApplication::processEvents();
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+constexpr char hunt_piece[] = "Hunt:";
+constexpr char start_marker_piece[] = "\x1b[999z";
+// The most work for packet deletion: one short packet after another.
+constexpr char packet_piece[] = "\x1b[999zA\x1b[998z";
+
+BENCHMARK_TEMPLATE(BM_LongLineText, hunt_piece)
+    ->RangeMultiplier(4)
+    ->Range(16 << 10, 1 << 20)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineText, start_marker_piece)
+    ->RangeMultiplier(4)
+    ->Range(16 << 10, 1 << 20)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineText, packet_piece)
+    ->RangeMultiplier(4)
+    ->Range(16 << 10, 1 << 20)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+// Showing a MiB line takes tens of seconds, so the widget runs go once per size.
+BENCHMARK_TEMPLATE(BM_LongLineProcessLine, hunt_piece)
+    ->RangeMultiplier(4)
+    ->Range(16 << 10, 1 << 20)
+    ->Iterations(1)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineProcessLine, start_marker_piece)
+    ->RangeMultiplier(4)
+    ->Range(16 << 10, 1 << 20)
+    ->Iterations(1)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineConsoleOnly, hunt_piece)
+    ->RangeMultiplier(4)
+    ->Range(16 << 10, 1 << 20)
+    ->Iterations(1)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The offscreen platform warns on every window geometry change.
+    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
