@@ -32,8 +32,8 @@ ensure_packages() {
     rm -f "$log"
 }
 
-build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libre2-dev fonts-dejavu-core)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool libx11-dev
+build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libre2-dev libx11-dev fonts-dejavu-core)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool iproute2
                clang libclang-rt-14-dev)
 
 # configure_and_build <build dir> [cmake options...]

@@ -116,6 +116,7 @@ QWidget* TressilMIPClient::build_top_bar() {
 
     reconnect_btn =
         named(new QPushButton("Connect to Tressil"), "reconnect_btn", "Connect to the game");
+    QObject::connect(reconnect_btn, &QPushButton::clicked, this, [this] { reconnect(); });
     add_spaced(row, reconnect_btn, 5, 5);
     return bar;
 }

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
+#include <mutex>
 #include <string_view>
 
 #include "practice_server/flood.h"
@@ -24,6 +26,28 @@ constexpr std::chrono::milliseconds linger_when_stopping{300};
 constexpr std::string_view goodbye = "\r\nThe practice server is shutting down. Goodbye!\r\n";
 
 enum class Received { data, nothing, gone };
+
+// "client 5: look", with control characters written out; one line at a time
+// however many clients talk at once.
+void log_line(int fd, std::string_view line) {
+    static std::mutex output;
+    std::string shown = "client " + std::to_string(fd) + ": ";
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0x1b) {
+            shown += "\\e";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    const std::lock_guard lock(output);
+    std::printf("%s\n", shown.c_str());
+    std::fflush(stdout);
+}
 
 Received receive(int fd, std::array<char, 4096>& buffer, std::string_view& got) {
     pollfd readable{fd, POLLIN, 0};
@@ -65,6 +89,9 @@ void play(int fd, const SessionSettings& settings, const std::atomic<bool>& stop
             return;
         }
         for (const InputLine& line : reader.feed(got)) {
+            if (settings.log_input) {
+                log_line(fd, line.text);
+            }
             const Reply reply = game.handle(line, since_start());
             if (!send_all(fd, reply.text, stopping) || reply.close) {
                 return;

@@ -9,6 +9,7 @@ struct SessionSettings {
     std::chrono::milliseconds war_period;
     std::optional<std::uint64_t> flood;             // lines to send instead of the game
     std::chrono::steady_clock::time_point started;  // the server's start: wars count from it
+    bool log_input = false;                         // print every line a client sends
 };
 
 // Serves one client on its own thread until the client leaves or the server

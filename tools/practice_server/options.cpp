@@ -51,6 +51,10 @@ std::variant<Options, std::string> parse_options(std::span<const std::string_vie
             options.help = true;
             continue;
         }
+        if (option == "--log-input") {
+            options.log_input = true;
+            continue;
+        }
         if (option != "--port" && option != "--war-period" && option != "--flood") {
             return "unknown option " + std::string(option);
         }
@@ -66,10 +70,13 @@ std::variant<Options, std::string> parse_options(std::span<const std::string_vie
 
 std::string usage() {
     return "Usage: tressil-practice-server [--port N] [--war-period SECONDS] [--flood LINES]\n"
+           "                              [--log-input]\n"
            "\n"
            "A small practice game for the Tressil client, on 127.0.0.1.\n"
            "  --port N              listen on port N (default 2222; 0 takes any free port)\n"
            "  --war-period SECONDS  a war comes round every SECONDS (default 120)\n"
            "  --flood LINES         send each client LINES lines of game text as fast as\n"
-           "                        it reads them, then close (for benchmarks)\n";
+           "                        it reads them, then close (for benchmarks)\n"
+           "  --log-input           print every line a client sends, control characters\n"
+           "                        written out (\\e for ESC)\n";
 }

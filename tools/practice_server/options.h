@@ -12,6 +12,7 @@ struct Options {
     int port = 2222;  // 0 takes any free port
     std::chrono::seconds war_period{120};
     std::optional<std::uint64_t> flood;  // lines to send each client instead of the game
+    bool log_input = false;              // print every line a client sends
     bool help = false;
 };
 
