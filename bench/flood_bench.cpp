@@ -1,0 +1,91 @@
+// The whole client against a flood: the practice server sends 200,000 lines
+// (coloured text with prompts and MIP packets mixed in) as fast as the socket
+// takes them, then closes. Reports lines per second from the connect to
+// "*** Disconnected ***", the longest time the event loop was kept busy in one
+// go (a poll pass and the repaint after it), and the peak memory.
+//
+//   flood_bench [lines]    (default 200000)
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/tressil_mip_client.h"
+
+namespace {
+
+// Starts the practice server in flood mode on a free port; returns the port.
+int start_flood_server(QProcess& server, const QString& lines) {
+    server.start(PRACTICE_SERVER_PATH, {"--port", "0", "--flood", lines});
+    if (!server.waitForReadyRead(10'000)) {
+        return 0;
+    }
+    const auto match = QRegularExpression(R"(127\.0\.0\.1:(\d+))")
+                           .match(QString::fromLatin1(server.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+long peak_resident_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QApplication app(argc, argv);
+    const QString lines = argc > 1 ? QString(argv[1]) : QString("200000");
+
+    QProcess server;
+    const int port = start_flood_server(server, lines);
+    if (port == 0) {
+        std::fprintf(stderr, "flood_bench: the practice server did not start\n");
+        return 1;
+    }
+
+    auto window = std::make_unique<QWidget>();
+    auto client = std::make_unique<TressilMIPClient>(window.get());
+    window->show();
+    QApplication::processEvents();
+    const long memory_before = peak_resident_kib();
+
+    // A timer every 5 ms: the longest gap between two of its ticks is the
+    // longest stretch the event loop could not answer the player.
+    QElapsedTimer since_tick;
+    qint64 longest_gap_ms = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { longest_gap_ms = std::max(longest_gap_ms, since_tick.restart()); });
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    client->connect_to_mud("127.0.0.1", port);
+    since_tick.start();
+    ticker.start(5);
+    while (client->connected->load()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+    ticker.stop();
+
+    std::printf("lines: %s\n", qPrintable(lines));
+    std::printf("connect to '*** Disconnected ***': %.2f s\n", seconds);
+    std::printf("lines per second: %.0f\n", lines.toDouble() / seconds);
+    std::printf("longest event-loop stall: %lld ms\n", static_cast<long long>(longest_gap_ms));
+    std::printf("peak memory: %.1f MiB (%.1f MiB before connecting)\n",
+                static_cast<double>(peak_resident_kib()) / 1024,
+                static_cast<double>(memory_before) / 1024);
+    server.terminate();
+    server.waitForFinished(5000);
+    return 0;
+}
