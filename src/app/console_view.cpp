@@ -92,7 +92,8 @@ QString ConsoleView::displayed(std::string_view ascii) {
         return QString::fromLatin1(ascii.data(), static_cast<qsizetype>(ascii.size()));
     }
     QString text;
-    text.reserve(static_cast<qsizetype>(ascii.size() + ascii.size() / longest_unbroken));
+    const auto length = static_cast<qsizetype>(ascii.size());
+    text.reserve(length + length / longest_unbroken);
     for (const char c : ascii) {
         if (breaks_here(c)) {
             unbroken_ = 0;

@@ -184,8 +184,8 @@ TEST_F(FreshWindow, BarGroupsCentredInEqualHalves) {
     const int row_width = hp_group->parentWidget()->width();
     const int hp_centre = hp_group->geometry().center().x();
     const int sp_centre = sp_group->geometry().center().x();
-    EXPECT_NEAR(hp_centre, row_width / 4, 2);
-    EXPECT_NEAR(sp_centre, row_width * 3 / 4, 2);
+    EXPECT_NEAR(hp_centre, row_width / 4.0, 2);
+    EXPECT_NEAR(sp_centre, row_width * 3 / 4.0, 2);
 }
 
 TEST_F(FreshWindow, EveryNamedWidgetHasAnAccessibleName) {

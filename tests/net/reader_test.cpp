@@ -108,12 +108,12 @@ TEST_F(Reader, ALongStreamArrivesWhole) {
     for (int i = 0; i < 5000; ++i) {
         const std::string text = "line " + std::to_string(i) + " \x1b[31mred\x1b[0m";
         stream += text + "\r\n";
-        expected.emplace_back(std::in_place_type<Event>, EventKind::line, text);
+        expected.emplace_back(std::in_place_type<Event>, Event{EventKind::line, text});
     }
     server.send(stream);
     server.close();
     expected.emplace_back(error("Disconnected"));
-    expected.emplace_back(std::in_place_type<ReaderEnded>, 7u);
+    expected.emplace_back(std::in_place_type<ReaderEnded>, ReaderEnded{7});
     EXPECT_EQ(messages_until_end(), expected);
 }
 
