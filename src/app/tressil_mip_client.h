@@ -35,6 +35,7 @@
 #include "game/panel_texts.h"
 #include "game/player_state.h"
 #include "game/recogniser_table.h"
+#include "net/batch_cursor.h"
 #include "net/connection.h"
 #include "net/reader.h"
 
@@ -154,12 +155,14 @@ class TressilMIPClient : public QObject {
     // At most one war tick waits at a time, however often a war restarts.
     bool war_tick_pending = false;
 
-    void handle_message(const ReaderMessage& message);
-    void handle_event(const Event& event);
+    bool handle_next_event();
+    void handle_event(EventView event);
     void hand_over_end(std::uint64_t connection_id);
     void show_disconnected();
 
     QTimer* poll_timer = nullptr;
+    // Events taken from message_queue and not handled yet.
+    BatchCursor unhandled_events;
     std::uint64_t connections_opened = 0;
 
     QWidget* build_top_bar();
