@@ -83,6 +83,10 @@ class TressilMIPClient : public QObject {
     // A pass stops after this long and goes on at the next turn of the event
     // loop, so a flood of server text never freezes the window.
     static constexpr std::chrono::milliseconds poll_pass_budget{30};
+    // The clock that times a pass; tests put their own clock here.
+    std::function<std::chrono::steady_clock::time_point()> poll_clock = [] {
+        return std::chrono::steady_clock::now();
+    };
 
     std::shared_ptr<Connection> socket;
     std::shared_ptr<std::atomic<bool>> connected;

@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,11 +45,10 @@ void TressilMIPClient::connect_to_mud(const std::string& host, int port) {
 }
 
 void TressilMIPClient::process_queue() {
-    QElapsedTimer pass;
-    pass.start();
+    const auto pass_start = poll_clock();
     // Everything a pass writes is laid out once, at its end.
     const ConsoleView::Batch console_batch(*output);
-    while (pass.elapsed() < poll_pass_budget.count() && handle_next_event()) {
+    while (poll_clock() - pass_start < poll_pass_budget && handle_next_event()) {
     }
     if (unhandled_events.done()) {
         // Let go of the handled batch at once: it may hold a long line.
