@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "net/event.h"
 #include "net/stream_framer.h"
 
 namespace {
@@ -99,9 +100,9 @@ void BM_MemchrScanTypicalTraffic(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
 }
 
-// The least a framer that hands out each line as a std::string must do:
-// the scan above, plus copying every line into an event of its own. It
-// shows how much of the framer's time the per-line allocation takes.
+// The least a framer that hands out each line as a std::string of its own
+// must do: the scan above, plus one allocation and copy per line. It shows
+// why the framer hands out each chunk's events as one batch instead.
 void BM_LinesAsEventsTypicalTraffic(benchmark::State& state) {
     const std::string& stream = typical;
     for (auto _ : state) {

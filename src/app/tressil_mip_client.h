@@ -35,6 +35,7 @@
 #include "game/panel_texts.h"
 #include "game/player_state.h"
 #include "game/recogniser_table.h"
+#include "net/batch_cursor.h"
 #include "net/connection.h"
 #include "net/reader.h"
 
@@ -82,6 +83,10 @@ class TressilMIPClient : public QObject {
     // A pass stops after this long and goes on at the next turn of the event
     // loop, so a flood of server text never freezes the window.
     static constexpr std::chrono::milliseconds poll_pass_budget{30};
+    // The clock that times a pass; tests put their own clock here.
+    std::function<std::chrono::steady_clock::time_point()> poll_clock = [] {
+        return std::chrono::steady_clock::now();
+    };
 
     std::shared_ptr<Connection> socket;
     std::shared_ptr<std::atomic<bool>> connected;
@@ -154,12 +159,14 @@ class TressilMIPClient : public QObject {
     // At most one war tick waits at a time, however often a war restarts.
     bool war_tick_pending = false;
 
-    void handle_message(const ReaderMessage& message);
-    void handle_event(const Event& event);
+    bool handle_next_event();
+    void handle_event(EventView event);
     void hand_over_end(std::uint64_t connection_id);
     void show_disconnected();
 
     QTimer* poll_timer = nullptr;
+    // Events taken from message_queue and not handled yet.
+    BatchCursor unhandled_events;
     std::uint64_t connections_opened = 0;
 
     QWidget* build_top_bar();

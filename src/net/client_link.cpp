@@ -1,9 +1,10 @@
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <exception>
+#include <string>
+#include <utility>
 
 #include "app/console_view.h"
 #include "app/theme.h"
@@ -44,30 +45,42 @@ void TressilMIPClient::connect_to_mud(const std::string& host, int port) {
 }
 
 void TressilMIPClient::process_queue() {
-    QElapsedTimer pass;
-    pass.start();
+    const auto pass_start = poll_clock();
     // Everything a pass writes is laid out once, at its end.
     const ConsoleView::Batch console_batch(*output);
-    ReaderMessage message{ReaderEnded{0}};
-    while (pass.elapsed() < poll_pass_budget.count() && message_queue->take(message)) {
-        handle_message(message);
+    while (poll_clock() - pass_start < poll_pass_budget && handle_next_event()) {
     }
-    if (!message_queue->empty()) {
+    if (unhandled_events.done()) {
+        // Let go of the handled batch at once: it may hold a long line.
+        unhandled_events.start({});
+    }
+    if (!unhandled_events.done() || !message_queue->empty()) {
         poll_timer->start(0);
     } else if (connected->load()) {
         poll_timer->start(poll_period);
     }
 }
 
-void TressilMIPClient::handle_message(const ReaderMessage& message) {
-    if (const auto* event = std::get_if<Event>(&message)) {
-        handle_event(*event);
+// Handles the next event of the batch in hand, or else takes the next
+// message from the queue; false when there is nothing left to do.
+bool TressilMIPClient::handle_next_event() {
+    if (!unhandled_events.done()) {
+        handle_event(unhandled_events.take());
+        return true;
+    }
+    ReaderMessage message{ReaderEnded{0}};
+    if (!message_queue->take(message)) {
+        return false;
+    }
+    if (auto* batch = std::get_if<EventBatch>(&message)) {
+        unhandled_events.start(std::move(*batch));
     } else {
         hand_over_end(std::get<ReaderEnded>(message).connection_id);
     }
+    return true;
 }
 
-void TressilMIPClient::handle_event(const Event& event) {
+void TressilMIPClient::handle_event(EventView event) {
     // A handler that fails gives up its one event; the next is handled as usual.
     try {
         switch (event.kind) {
@@ -78,7 +91,7 @@ void TressilMIPClient::handle_event(const Event& event) {
                 process_prompt(event.text);
                 break;
             case EventKind::error:
-                add_output("\n*** " + event.text + " ***\n", ColourTag::red);
+                add_output("\n*** " + std::string(event.text) + " ***\n", ColourTag::red);
                 break;
         }
     } catch (...) {  // NOLINT(bugprone-empty-catch): giving the event up is the handling

@@ -11,6 +11,14 @@ namespace {
 
 enum class Ending { none, disconnected, failed };
 
+void post_events(const ReaderLink& link, EventBatch events) {
+    // Text held without a line end completes nothing; the queue need not
+    // hear of it.
+    if (!events.empty()) {
+        link.queue->post(std::move(events));
+    }
+}
+
 Ending receive_and_post(const ReaderLink& link) {
     StreamFramer framer;
     std::array<char, receive_size> buffer{};
@@ -24,7 +32,7 @@ Ending receive_and_post(const ReaderLink& link) {
             case Connection::Received::failed:
                 return Ending::failed;
             case Connection::Received::data:
-                link.queue->post_all(framer.feed(std::string_view(buffer.data(), got.size)));
+                post_events(link, framer.feed(std::string_view(buffer.data(), got.size)));
                 break;
         }
     }
@@ -41,9 +49,9 @@ void read_mud(const ReaderLink& link) {
         // Out of memory while framing: end like a failed receive.
     }
     if (ending == Ending::disconnected) {
-        link.queue->post(Event{EventKind::error, "Disconnected"});
+        link.queue->post(EventBatch(EventKind::error, "Disconnected"));
     } else if (ending == Ending::failed && link.connected->load()) {
-        link.queue->post(Event{EventKind::error, "Connection error"});
+        link.queue->post(EventBatch(EventKind::error, "Connection error"));
     }
     link.queue->post(ReaderEnded{link.connection_id});
 }

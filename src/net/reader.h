@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "net/connection.h"
-#include "net/event.h"
+#include "net/event_batch.h"
 #include "net/message_queue.h"
 
 // The end of one connection's reader, handed to the UI thread after the
@@ -18,7 +18,9 @@ struct ReaderEnded {
     friend bool operator==(const ReaderEnded&, const ReaderEnded&) = default;
 };
 
-using ReaderMessage = std::variant<Event, ReaderEnded>;
+// A reader posts the events of each received chunk as one batch, and its
+// final error as a batch of one.
+using ReaderMessage = std::variant<EventBatch, ReaderEnded>;
 using ReaderQueue = MessageQueue<ReaderMessage>;
 
 // Everything a reader touches, each part co-owned with the UI thread. A

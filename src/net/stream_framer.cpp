@@ -1,7 +1,5 @@
 #include "net/stream_framer.h"
 
-#include <iterator>
-
 #include "net/ascii_text.h"
 
 namespace {
@@ -16,39 +14,52 @@ std::size_t trailing_crs(std::string_view bytes) {
 
 }  // namespace
 
-std::vector<Event> StreamFramer::feed(std::string_view chunk) {
-    // Nearly every chunk is pure ASCII; knowing that once spares each line
-    // its own check.
-    const bool ascii = is_ascii(chunk);
-    events_.clear();
-    std::size_t lf = chunk.find('\n');
-    if (lf != std::string_view::npos) {
-        finish_held_line(chunk.substr(0, lf));
-        chunk.remove_prefix(lf + 1);
-        while ((lf = chunk.find('\n')) != std::string_view::npos) {
-            std::string_view line = chunk.substr(0, lf);
+EventBatch StreamFramer::feed(std::string_view chunk) {
+    EventBatch events;
+    find_line_ends(chunk);
+    if (!line_ends_.empty()) {
+        // The held text and the chunk hold every text this chunk can
+        // complete; one more event is room for a prompt after the last LF.
+        events.reserve(held_.size() + chunk.size(), line_ends_.size() + 1);
+        // Nearly every chunk is pure ASCII; knowing that once spares each
+        // line its own check.
+        const bool ascii = is_ascii(chunk);
+        finish_held_line(chunk.substr(0, line_ends_.front()), events);
+        std::size_t begin = line_ends_.front() + 1;
+        for (auto lf = line_ends_.begin() + 1; lf != line_ends_.end(); ++lf) {
+            std::string_view line = chunk.substr(begin, *lf - begin);
             line.remove_suffix(trailing_crs(line));
-            events_.push_back({EventKind::line, ascii ? std::string(line) : ascii_text(line)});
-            chunk.remove_prefix(lf + 1);
+            if (ascii) {
+                events.add(EventKind::line, line);
+            } else {
+                events.add_ascii(EventKind::line, line);
+            }
+            begin = *lf + 1;
         }
+        chunk.remove_prefix(begin);
     }
     hold(chunk);
     if (!held_.empty()) {
-        examine_held();
+        examine_held(events);
     }
-    // Collected in a vector that keeps its storage, and handed out in one of
-    // exactly their number: a vector grown line by line would be allocated
-    // and moved several times per chunk.
-    return {std::make_move_iterator(events_.begin()), std::make_move_iterator(events_.end())};
+    return events;
 }
 
-void StreamFramer::finish_held_line(std::string_view rest_of_line) {
+void StreamFramer::find_line_ends(std::string_view chunk) {
+    line_ends_.clear();
+    for (std::size_t lf = chunk.find('\n'); lf != std::string_view::npos;
+         lf = chunk.find('\n', lf + 1)) {
+        line_ends_.push_back(lf);
+    }
+}
+
+void StreamFramer::finish_held_line(std::string_view rest_of_line, EventBatch& events) {
     // The CRs that end the line may reach back into the held bytes.
     const std::size_t crs = trailing_crs(rest_of_line);
     const std::size_t removed = crs == rest_of_line.size() ? crs + raw_trailing_crs_ : crs;
     hold(rest_of_line);
     held_.shrink_to(held_.size() - removed);
-    events_.push_back({EventKind::line, std::string(held_.view())});
+    events.add(EventKind::line, held_.view());
     clear_held();
 }
 
@@ -61,21 +72,21 @@ void StreamFramer::hold(std::string_view bytes) {
     held_.grow_by(copy_ascii(bytes, held_.room_for(bytes.size())));
 }
 
-void StreamFramer::examine_held() {
+void StreamFramer::examine_held(EventBatch& events) {
     const std::string_view text = held_.view();
     const bool has_start = packet_start_.find(text) != FirstOccurrence::none;
     const bool has_end = packet_end_.find(text) != FirstOccurrence::none;
     if (has_start && has_end) {
         // Held text with both markers is never taken for a prompt, even when
         // no packet can be carved from it.
-        carve_packets();
+        carve_packets(events);
     } else if (text.ends_with("> ") || hp_.find(text) != FirstOccurrence::none) {
-        events_.push_back({EventKind::prompt, std::string(text)});
+        events.add(EventKind::prompt, text);
         clear_held();
     }
 }
 
-void StreamFramer::carve_packets() {
+void StreamFramer::carve_packets(EventBatch& events) {
     std::string_view rest = held_.view();
     std::size_t carved = 0;
     for (;;) {
@@ -91,9 +102,9 @@ void StreamFramer::carve_packets() {
             break;
         }
         if (start > 0) {
-            events_.push_back({EventKind::prompt, std::string(rest.substr(0, start))});
+            events.add(EventKind::prompt, rest.substr(0, start));
         }
-        events_.push_back({EventKind::line, std::string(rest.substr(start, end - start))});
+        events.add(EventKind::line, rest.substr(start, end - start));
         rest.remove_prefix(end);
         packet_start_.drop_prefix(end);
         packet_end_.drop_prefix(end);

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/event.h"
+#include "net/event_batch.h"
 #include "net/first_occurrence.h"
 #include "net/held_text.h"
 
@@ -23,13 +23,14 @@ class StreamFramer {
   public:
     // Takes the next chunk of the stream and returns the events it
     // completes, in stream order.
-    std::vector<Event> feed(std::string_view chunk);
+    EventBatch feed(std::string_view chunk);
 
   private:
-    void finish_held_line(std::string_view rest_of_line);
+    void find_line_ends(std::string_view chunk);
+    void finish_held_line(std::string_view rest_of_line, EventBatch& events);
     void hold(std::string_view bytes);
-    void examine_held();
-    void carve_packets();
+    void examine_held(EventBatch& events);
+    void carve_packets(EventBatch& events);
     void clear_held();
 
     static constexpr std::string_view packet_start_marker = "\x1b[999z";
@@ -44,6 +45,7 @@ class StreamFramer {
     FirstOccurrence packet_start_{packet_start_marker};
     FirstOccurrence packet_end_{packet_end_marker};
     FirstOccurrence hp_{"HP:"};
-    // The events of the chunk being fed.
-    std::vector<Event> events_;
+    // Where the LFs of the chunk being fed are; found before any event is
+    // made, so that its batch is allocated once, at its final size.
+    std::vector<std::size_t> line_ends_;
 };

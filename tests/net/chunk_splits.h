@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "net/batch_events.h"
 #include "net/event.h"
 
 // Ways of cutting one stream into the chunks a reader would receive.
@@ -39,11 +40,11 @@ std::vector<Event> feed_and_flush(const std::vector<std::string>& chunks) {
     Framer framer;
     std::vector<Event> events;
     for (const std::string& chunk : chunks) {
-        for (Event& event : framer.feed(chunk)) {
+        for (Event& event : to_events(framer.feed(chunk))) {
             events.push_back(std::move(event));
         }
     }
-    for (Event& event : framer.feed("\n")) {
+    for (Event& event : to_events(framer.feed("\n"))) {
         events.push_back(std::move(event));
     }
     return events;

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "net/batch_events.h"
 #include "net/event_printer.h"
 #include "support/loopback_listener.h"
 
@@ -18,10 +19,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-ReaderMessage line(const char* text) {
+// What a reader posted, with its batches taken apart into their events.
+using Posted = std::variant<Event, ReaderEnded>;
+
+Posted line(const char* text) {
     return Event{EventKind::line, text};
 }
-ReaderMessage error(const char* text) {
+Posted error(const char* text) {
     return Event{EventKind::error, text};
 }
 
@@ -42,8 +46,8 @@ class Reader : public testing::Test {
 
     // Everything the reader posts, up to and including its end (waits at
     // most five seconds for it).
-    std::vector<ReaderMessage> messages_until_end() {
-        std::vector<ReaderMessage> got;
+    std::vector<Posted> messages_until_end() {
+        std::vector<Posted> got;
         const auto deadline = std::chrono::steady_clock::now() + 5s;
         while (std::chrono::steady_clock::now() < deadline) {
             ReaderMessage message{ReaderEnded{0}};
@@ -51,10 +55,14 @@ class Reader : public testing::Test {
                 std::this_thread::sleep_for(1ms);
                 continue;
             }
-            const bool end = std::holds_alternative<ReaderEnded>(message);
-            got.push_back(std::move(message));
-            if (end) {
+            if (const auto* ended = std::get_if<ReaderEnded>(&message)) {
+                got.emplace_back(*ended);
                 break;
+            }
+            const auto& batch = std::get<EventBatch>(message);
+            EXPECT_FALSE(batch.empty()) << "an empty batch was posted";
+            for (Event& event : to_events(batch)) {
+                got.emplace_back(std::move(event));
             }
         }
         return got;
@@ -70,9 +78,8 @@ TEST_F(Reader, LinesInOrderThenDisconnectedAndItsEnd) {
     start();
     server.send("Hello\r\nWorld\r\nBye");
     server.close();
-    EXPECT_EQ(messages_until_end(),
-              (std::vector<ReaderMessage>{line("Hello"), line("World"), error("Disconnected"),
-                                          ReaderEnded{7}}));
+    EXPECT_EQ(messages_until_end(), (std::vector<Posted>{line("Hello"), line("World"),
+                                                         error("Disconnected"), ReaderEnded{7}}));
 }
 
 TEST_F(Reader, StoppedByAReconnectEndsAsAFailure) {
@@ -81,7 +88,7 @@ TEST_F(Reader, StoppedByAReconnectEndsAsAFailure) {
     std::this_thread::sleep_for(50ms);  // let it block in a receive
     link.connection->stop();
     EXPECT_EQ(messages_until_end(),
-              (std::vector<ReaderMessage>{error("Connection error"), ReaderEnded{7}}));
+              (std::vector<Posted>{error("Connection error"), ReaderEnded{7}}));
 }
 
 TEST_F(Reader, ResetByThePeerIsAConnectionError) {
@@ -90,30 +97,30 @@ TEST_F(Reader, ResetByThePeerIsAConnectionError) {
     server.send("partial line");
     server.reset();
     EXPECT_EQ(messages_until_end(),
-              (std::vector<ReaderMessage>{error("Connection error"), ReaderEnded{7}}));
+              (std::vector<Posted>{error("Connection error"), ReaderEnded{7}}));
 }
 
 TEST_F(Reader, NotConnectedAnyMoreEndsWithoutAnError) {
     Peer server = listener.accept();
     start();
     connected->store(false);
-    EXPECT_EQ(messages_until_end(), (std::vector<ReaderMessage>{ReaderEnded{7}}));
+    EXPECT_EQ(messages_until_end(), (std::vector<Posted>{ReaderEnded{7}}));
 }
 
 TEST_F(Reader, ALongStreamArrivesWhole) {
     Peer server = listener.accept();
     start();
     std::string stream;
-    std::vector<ReaderMessage> expected;
+    std::vector<Posted> expected;
     for (int i = 0; i < 5000; ++i) {
         const std::string text = "line " + std::to_string(i) + " \x1b[31mred\x1b[0m";
         stream += text + "\r\n";
-        expected.emplace_back(std::in_place_type<Event>, Event{EventKind::line, text});
+        expected.emplace_back(Event{EventKind::line, text});
     }
     server.send(stream);
     server.close();
     expected.emplace_back(error("Disconnected"));
-    expected.emplace_back(std::in_place_type<ReaderEnded>, ReaderEnded{7});
+    expected.emplace_back(ReaderEnded{7});
     EXPECT_EQ(messages_until_end(), expected);
 }
 
