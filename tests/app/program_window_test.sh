@@ -8,7 +8,7 @@ unset QT_QPA_PLATFORM
 
 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     set -u
-    client=$1 closer=$2 title=$3
+    client=$1 closer=$2 title=$3 helpers=$4
     "$client" &
     pid=$!
     window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Tressil MUD" | head -n 1)
@@ -23,18 +23,6 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         kill "$pid"
         exit 1
     fi
-    "$closer" "$window"
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        echo "the client did not exit after its window was closed"
-        kill -9 "$pid"
-        exit 1
-    fi
-    wait "$pid"
-    status=$?
-    echo "exit status: $status"
-    exit "$status"
-' bash "$client" "$closer" "$title"
+    source "$helpers"
+    close_client "$closer" "$window" "$pid"
+' bash "$client" "$closer" "$title" "$(dirname "$0")/../support/close_client.sh"

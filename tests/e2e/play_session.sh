@@ -43,7 +43,7 @@ done
 unset QT_QPA_PLATFORM
 xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
     set -u
-    client=$1 closer=$2 screenshot=$3 work=$4 started=$5
+    client=$1 closer=$2 screenshot=$3 work=$4 started=$5 helpers=$6
     "$client" >"$work/client.log" 2>&1 &
     pid=$!
     window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Tressil MUD" | head -n 1)
@@ -76,20 +76,10 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
     while [ $(($(date +%s) - started)) -lt 16 ]; do sleep 0.2; done
     "$screenshot" "$window" "$work/session.png"
 
-    "$closer" "$window"
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        echo "the client did not exit when its window closed"
-        kill -9 "$pid"
-        exit 1
-    fi
-    wait "$pid"
-    status=$?
-    [ "$status" -eq 0 ] || { echo "the client exited with status $status"; cat "$work/client.log"; exit 1; }
-' bash "$client" "$closer" "$screenshot" "$work" "$started"
+    source "$helpers"
+    close_client "$closer" "$window" "$pid" || { cat "$work/client.log"; exit 1; }
+' bash "$client" "$closer" "$screenshot" "$work" "$started" \
+    "$(dirname "$0")/../support/close_client.sh"
 
 kill "$server_pid"
 wait "$server_pid" 2>/dev/null || true
