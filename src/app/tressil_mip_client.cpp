@@ -1,3 +1,5 @@
+// TressilMIPClient glue: construction, and the window's title, size and background.
+
 #include "app/tressil_mip_client.h"
 
 #include <QMessageBox>

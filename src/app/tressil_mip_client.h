@@ -14,9 +14,10 @@
 // send_command (src/input), which writes the text and CR LF to the socket on
 // the UI thread and echoes it in cyan.
 //
-// Member functions live in the folder of the subsystem that owns them; the
-// plain logic they apply (framing, decoding, recognising, display texts) sits
-// beside them in libraries that know nothing of widgets.
+// Member functions live in the folder of the subsystem that owns them, in
+// files named tressil_mip_client_<topic>.cpp, the glue; the plain logic they
+// apply (framing, decoding, recognising, display texts) sits beside them in
+// libraries that know nothing of widgets.
 
 #include <QObject>
 #include <atomic>

@@ -1,3 +1,5 @@
+// TressilMIPClient glue: process_mip_data and send_mip_identification.
+
 #include <string>
 
 #include "app/tressil_mip_client.h"

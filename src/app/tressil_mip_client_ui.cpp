@@ -1,3 +1,5 @@
+// TressilMIPClient glue: create_ui, the widget tree of the window.
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,3 +1,5 @@
+// TressilMIPClient glue: process_line and process_prompt.
+
 #include <QTimer>
 #include <chrono>
 #include <string>

@@ -1,3 +1,5 @@
+// TressilMIPClient glue: open_connection, a new socket in place of the old one.
+
 #include "app/tressil_mip_client.h"
 #include "net/connection.h"
 

@@ -1,3 +1,5 @@
+// TressilMIPClient glue: the connect action, the queue poll and a reader's hand-over.
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

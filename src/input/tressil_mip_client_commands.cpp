@@ -1,9 +1,11 @@
+// TressilMIPClient glue: send_command and the history keys.
+
 #include <QLineEdit>
 #include <optional>
 
 #include "app/tressil_mip_client.h"
-#include "input/client_command_words.h"
 #include "input/command_history.h"
+#include "input/command_words.h"
 
 void TressilMIPClient::send_command() {
     const std::string typed = cmd_entry->text().toStdString();

@@ -1,9 +1,11 @@
+// TressilMIPClient glue: the update_ operations that show player_state on the panel.
+
 #include <QTimer>
 #include <chrono>
 
+#include "app/label_text.h"
 #include "app/percent_bar.h"
 #include "app/tressil_mip_client.h"
-#include "game/label_text.h"
 #include "game/panel_texts.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// TressilMIPClient glue: add_output, add_output_ansi and the Debug switch.
+
 #include <QCheckBox>
 
 #include "app/console_view.h"
