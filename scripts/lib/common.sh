@@ -18,7 +18,7 @@ ensure_packages() {
 
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "Installing ${missing[*]} ..."
+    echo "Installing ${missing[*]} with apt-get (a few minutes on a new machine) ..."
     local log
     log=$(mktemp)
     if ! { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
