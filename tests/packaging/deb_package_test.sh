@@ -34,11 +34,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6widgets6 libre2- libstdc++6 libc6; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
-dpkg-deb -f "$deb" Description | grep -q "This build plays on $host, port 2222\." ||
+dpkg-deb -f "$deb" Description | grep -qF "This build plays on $host, port 2222." ||
     fail "the description does not name $host"
 
 dpkg-deb -x "$deb" "$work/root"
-"$work/root/usr/games/tressil-client" --version | grep -qx "game server: $host:2222" ||
+"$work/root/usr/games/tressil-client" --version | grep -qxF "game server: $host:2222" ||
     fail "the packed client does not play on $host"
 
 lintian_status=0

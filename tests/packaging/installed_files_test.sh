@@ -34,8 +34,8 @@ appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the met
 
 id=$(basename "$desktop" .desktop)
 [ "$(sed -n 's/^Icon=//p' "$desktop")" = "$id" ] || fail "the desktop entry's Icon is not $id"
-grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
-grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+grep -qF "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
+grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $id.desktop"
 for png in "$usr"/share/icons/hicolor/*x*/apps/"$id".png; do
     size=$(basename "$(dirname "$(dirname "$png")")")
@@ -43,7 +43,6 @@ for png in "$usr"/share/icons/hicolor/*x*/apps/"$id".png; do
 done
 
 version=$("$usr/games/tressil-client" --version | sed -n '1s/^tressil-client //p')
-grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 first_release=$(grep -o -m 1 '<release version="[^"]*"' "$metainfo")
 [ "$first_release" = "<release version=\"$version\"" ] ||
     fail "the metainfo's newest release is $first_release, the client is $version"
@@ -58,7 +57,7 @@ for program in tressil-client tressil-practice-server; do
     LC_ALL=C MANWIDTH=2000 man --warnings -l "$page" >"$work/$program.txt" 2>"$work/$program.warnings"
     [ ! -s "$work/$program.warnings" ] || fail "$page: $(cat "$work/$program.warnings")"
     for option in $("$usr/games/$program" --help | grep -o -- '--[a-z-]*' | sort -u); do
-        grep -q -- "$option" "$work/$program.txt" || fail "$page does not describe $option"
+        grep -qF -- "$option" "$work/$program.txt" || fail "$page does not describe $option"
     done
 done
 exit "$status"
