@@ -18,7 +18,7 @@ ensure_packages() {
 
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "Installing ${missing[*]} ..."
+    echo "Installing ${missing[*]} with apt-get (a few minutes on a new machine) ..."
     local log
     log=$(mktemp)
     if ! { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
@@ -32,9 +32,13 @@ ensure_packages() {
     rm -f "$log"
 }
 
-build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libre2-dev libx11-dev fonts-dejavu-core)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool iproute2
-               clang libclang-rt-14-dev)
+# librsvg2-bin renders the icon's PNG sizes from its SVG at build time.
+build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libre2-dev libx11-dev fonts-dejavu-core
+                librsvg2-bin)
+# x11-utils (xprop) reads the window's icon; the rest check the install and
+# build and check the Debian package.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool iproute2 x11-utils
+               clang libclang-rt-14-dev desktop-file-utils appstream man-db file dpkg-dev lintian)
 
 # configure_and_build <build dir> [cmake options...]
 configure_and_build() {
