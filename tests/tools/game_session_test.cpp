@@ -144,8 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Roster, OneFirstLoginPerNameWhenSessionsLogInAtOnce) {
     Roster roster;
     std::atomic<int> first_logins{0};
+    constexpr int session_count = 8;
     std::vector<std::thread> sessions;
-    for (int i = 0; i < 8; ++i) {
+    sessions.reserve(session_count);
+    for (int i = 0; i < session_count; ++i) {
         sessions.emplace_back([&] {
             for (const char* name : {"Rook", "Bob", "Vex"}) {
                 if (roster.first_login(name)) {
