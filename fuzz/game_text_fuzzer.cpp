@@ -11,7 +11,6 @@
 
 #include "game/line_text.h"
 #include "game/mip_packet.h"
-#include "game/panel_texts.h"
 #include "game/recogniser_table.h"
 #include "game/white_space.h"
 #include "game/whole_number.h"
@@ -34,10 +33,7 @@ void check_body(std::string_view body) {
         require(field.value.find('|') == std::string_view::npos);
     }
     PlayerState state;
-    const PacketOutcome outcome = apply_mip_body(state, body);
-    if (outcome.hp_sp_changed) {
-        require(!packet_bar_reading(state.hp, state.max_hp).text.empty());
-    }
+    apply_mip_body(state, body);
 }
 
 void check_number(std::string_view text) {

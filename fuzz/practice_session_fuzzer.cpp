@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t chunk = data[0] % 64 + 1;
     std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    GameSession session{WarSchedule{std::chrono::seconds{1}}};
+    Roster roster;
+    GameSession session{WarSchedule{std::chrono::seconds{1}}, roster};
     InputLineReader reader;
     std::chrono::milliseconds now{0};
     check(session.greeting());

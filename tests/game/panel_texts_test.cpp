@@ -5,10 +5,7 @@
 #include <limits>
 #include <string>
 
-// Found by GoogleTest through the argument's namespace.
-void PrintTo(const BarReading& reading, std::ostream* os) {
-    *os << reading.percent << "% '" << reading.text << "'";
-}
+#include "support/game_printers.h"
 
 namespace {
 

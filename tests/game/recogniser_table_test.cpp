@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/game_printers.h"
+
 namespace {
 
 const RecogniserTable& table() {

@@ -8,8 +8,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 const std::string identification = "\x1b[997mMIP_CLIENT\x1b[996m\r\nmip_enable\r\n";
 
 class Commands : public LinkedClient {
@@ -50,8 +48,9 @@ TEST_F(Commands, NonAsciiTextFailsAndStaysInTheEntry) {
     EXPECT_EQ(console_after_connect(), "<red>*** Send failed ***\n");
     EXPECT_EQ(entry()->text(), QString::fromUtf8("caf\u00e9"));
     EXPECT_TRUE(client->command_history.empty());
-    run_events_for(100ms);
-    EXPECT_EQ(server.take_available(), "");
+    // The next command is the first thing on the wire.
+    type_and_send("look");
+    EXPECT_EQ(server_receives(server, 6), "look\r\n");
 }
 
 TEST_F(Commands, ClientWordsSendTheIdentificationInstead) {

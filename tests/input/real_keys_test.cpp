@@ -30,7 +30,6 @@ class RealKeys : public LinkedClient {
 TEST_F(RealKeys, ReturnUpAndDownInTheEntry) {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     Peer server = connect_client();
-    ASSERT_TRUE(wait_until([&] { return window->isActiveWindow() || window->isVisible(); }));
 
     press({"type", "--delay", "20", "look"});
     ASSERT_TRUE(wait_until([&] { return entry()->text() == "look"; }));

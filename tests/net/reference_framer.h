@@ -41,6 +41,7 @@ class ReferenceFramer {
 
     static std::string decode(const std::string& bytes) {
         std::string text;
+        text.reserve(bytes.size());
         for (const char c : bytes) {
             if (static_cast<unsigned char>(c) < 128) {
                 text += c;

@@ -142,10 +142,6 @@ std::vector<FramerCase> framer_cases() {
          {line("a"), line(""), prompt("x"), line(packet("A")), prompt("y"), line(packet("B")),
           line(packet("C"))},
          ""},
-        {"long_held_text_then_lines",
-         {std::string(5000, 't'), "\nu\n"},
-         {line(std::string(5000, 't')), line("u")},
-         ""},
         {"start_marker_alone_then_prompt",
          {start_marker + "Name> "},
          {prompt(start_marker + "Name> ")},
@@ -181,6 +177,61 @@ TEST_P(FramerTable, MatchesReferenceFedWholeByteByByteAndInRandomSplits) {
 
 INSTANTIATE_TEST_SUITE_P(StreamFramer, FramerTable, testing::ValuesIn(framer_cases()),
                          [](const testing::TestParamInfo<FramerCase>& info) {
+                             return info.param.name;
+                         });
+
+// Text held over thousands of chunks before what ends it arrives, longer than
+// a reader's 4096-byte chunk: the held text grows by uneven steps and the
+// searches for markers and "HP:" resume where they stopped, thousands of
+// times. No stream here holds a marker, "HP:" or "> " before its last piece,
+// so its events are the same however it is cut, and the expected events stand
+// in for the reference on the random cuts: the reference reads all it holds
+// again on every chunk, which takes seconds on streams this long under the
+// sanitizers. It is asked only for the extremes, whole and byte by byte.
+struct LongCase {
+    std::string name;
+    std::string stream;
+    std::vector<Event> expected;  // with the flushing LF's line at the end
+};
+
+std::vector<LongCase> long_cases() {
+    const std::string text(5000, 't');
+    std::string with_dropped_bytes;
+    for (int i = 0; i < 2500; ++i) {
+        with_dropped_bytes += "t\xff";
+    }
+    return {
+        {"long_held_text_then_lines", text + "\nu\n", {line(text), line("u"), line("")}},
+        {"long_held_text_then_packet",
+         text + packet("AREA:Castle"),
+         {prompt(text), line(packet("AREA:Castle")), line("")}},
+        {"long_held_text_then_prompt", text + "> ", {prompt(text + "> "), line("")}},
+        {"long_held_text_with_dropped_bytes",
+         with_dropped_bytes + "\n",
+         {line(std::string(2500, 't')), line("")}},
+    };
+}
+
+class LongHeldText : public testing::TestWithParam<LongCase> {};
+
+TEST_P(LongHeldText, SameEventsFedWholeByteByByteAndInRandomSplits) {
+    const LongCase& row = GetParam();
+    std::vector<std::vector<std::string>> feeds = {{row.stream}, byte_by_byte(row.stream)};
+    std::mt19937 random(7);
+    for (int i = 0; i < 20; ++i) {
+        feeds.push_back(random_split(row.stream, random, 1 + i % 8));
+    }
+    for (const auto& chunks : feeds) {
+        EXPECT_EQ(feed_and_flush<StreamFramer>(chunks), row.expected)
+            << "fed in " << chunks.size() << " chunks";
+    }
+    EXPECT_EQ(feed_and_flush<ReferenceFramer>(feeds[0]), row.expected) << "the reference, whole";
+    EXPECT_EQ(feed_and_flush<ReferenceFramer>(feeds[1]), row.expected)
+        << "the reference, byte by byte";
+}
+
+INSTANTIATE_TEST_SUITE_P(StreamFramer, LongHeldText, testing::ValuesIn(long_cases()),
+                         [](const testing::TestParamInfo<LongCase>& info) {
                              return info.param.name;
                          });
 

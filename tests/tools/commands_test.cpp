@@ -113,7 +113,7 @@ TEST_F(Rook, NothingToFightOrTooTiredChangesNothing) {
     EXPECT_EQ(last.changed, 0U);
 }
 
-TEST_F(Rook, SlayingPaysCreditsCountsKillsAndLevelsUpEveryThirdKill) {
+TEST_F(Rook, SlayingMonstersPaysCreditsAndLevelsUpEveryThirdButCountsNoKill) {
     stand_in("The Pit");
     player.sp = 1000;
     for (int round = 0; round < 3; ++round) {
@@ -123,11 +123,11 @@ TEST_F(Rook, SlayingPaysCreditsCountsKillsAndLevelsUpEveryThirdKill) {
     EXPECT_NE(run("fight").find("You have slain the training dummy! (+5 credits)"),
               std::string::npos);
     EXPECT_EQ(player.hp, 54) << "a slain monster does not answer";
-    EXPECT_EQ(player.kills, 1);
+    EXPECT_EQ(player.kills, 0) << "kills count the players one has slain";
     EXPECT_EQ(player.credits, 105);
     EXPECT_TRUE(last.changed & status_group::character);
 
-    player.kills = 2;
+    player.monsters_slain = 2;
     player.foe_hp = 1;
     EXPECT_NE(run("fight").find("You are now level 2!"), std::string::npos);
     EXPECT_EQ(player.level, 2);
@@ -166,25 +166,17 @@ struct ItemUse {
     const char* command;
     const char* room;
     const char* says;
-    int Inventory::*count;
-    ChargedItem Inventory::*item;
+    int (*spent)(const Inventory&);  // what one use takes one of
 };
 
-class UsingItems : public Rook, public testing::WithParamInterface<ItemUse> {
-  protected:
-    int charges_or_count() const {
-        const ItemUse& use = GetParam();
-        return use.item != nullptr ? (player.inventory.*use.item).charges
-                                   : player.inventory.*use.count;
-    }
-};
+class UsingItems : public Rook, public testing::WithParamInterface<ItemUse> {};
 
 TEST_P(UsingItems, SpendsOneAndSaysSo) {
     stand_in(GetParam().room);
     player.hp = 10;
-    const int before = charges_or_count();
+    const int before = GetParam().spent(player.inventory);
     EXPECT_NE(run(GetParam().command).find(GetParam().says), std::string::npos);
-    EXPECT_EQ(charges_or_count(), before - 1);
+    EXPECT_EQ(GetParam().spent(player.inventory), before - 1);
     EXPECT_TRUE(last.changed & status_group::items);
 }
 
@@ -200,14 +192,16 @@ TEST_P(UsingItems, SaysWhenNoneAreLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, UsingItems,
-    testing::Values(
-        ItemUse{"heal", "Town Square", "You drink a heal and recover 25 HP.", &Inventory::heals,
-                nullptr},
-        ItemUse{"zap", "The Pit", "Your wand blasts the training dummy for 25 damage.", nullptr,
-                &Inventory::wands},
-        ItemUse{"poison", "The Pit", "Your poison glob burns the training dummy for 15 damage.",
-                nullptr, &Inventory::poison_globs},
-        ItemUse{"teleport", "Town Square", "You are in: The Pit", nullptr, &Inventory::teleports}),
+    testing::Values(ItemUse{"heal", "Town Square", "You drink a heal and recover 25 HP.",
+                            [](const Inventory& i) { return i.heals; }},
+                    ItemUse{"zap", "The Pit", "Your wand blasts the training dummy for 25 damage.",
+                            [](const Inventory& i) { return i.wands.charges; }},
+                    // A glob is thrown whole: the count goes down.
+                    ItemUse{"poison", "The Pit",
+                            "Your poison glob burns the training dummy for 15 damage.",
+                            [](const Inventory& i) { return i.poison_globs.count; }},
+                    ItemUse{"teleport", "Town Square", "You are in: The Pit",
+                            [](const Inventory& i) { return i.teleports.charges; }}),
     [](const auto& info) { return std::string(info.param.command); });
 
 TEST(ChargedItem, TakesTheNextItemWhenTheOneInHandRunsDry) {
@@ -221,6 +215,18 @@ TEST(ChargedItem, TakesTheNextItemWhenTheOneInHandRunsDry) {
     EXPECT_EQ(wands.count, 0);
     EXPECT_EQ(wands.charges, 0);
     EXPECT_FALSE(wands.use());
+}
+
+TEST_F(Rook, PoisonGlobsAreThrownWholeTheLastLeavingNoCharges) {
+    stand_in("The Pit");
+    player.inventory.poison_globs = {2, 2, 2};
+    run("poison");
+    EXPECT_EQ(player.inventory.poison_globs.count, 1);
+    EXPECT_EQ(player.inventory.poison_globs.charges, 2) << "the next glob is full";
+    run("poison");
+    EXPECT_EQ(player.inventory.poison_globs.count, 0);
+    EXPECT_EQ(player.inventory.poison_globs.charges, 0);
+    EXPECT_NE(run("poison").find("You have no poison left."), std::string::npos);
 }
 
 TEST_F(Rook, RestRecoversUpToTheMaximum) {

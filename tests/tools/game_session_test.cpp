@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <re2/re2.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "tools/practice_text.h"
 
@@ -13,6 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using practice_text::clean;
+using practice_text::has_login_line;
 using practice_text::lines;
 using practice_text::packet_fields;
 using practice_text::packet_start;
@@ -20,7 +24,6 @@ using practice_text::packets;
 using practice_text::tail;
 
 const std::string identification = "\x1b[997mMIP_CLIENT\x1b[996m";
-const RE2 login_success(R"(enters the game\.|logged in successfully|Welcome back|Last login)");
 const RE2 whole_prompt(R"(HP: \d+/\d+ SP: \d+/\d+ > )");
 
 // Every key the client reads from packets but WARDURATION, which is sent only
@@ -40,7 +43,7 @@ const char* const all_keys[] = {"HP",          "MAXHP",         "SP",
 class Session : public testing::Test {
   protected:
     explicit Session(std::chrono::milliseconds war_period = 1h)
-        : session(WarSchedule{war_period}) {}
+        : session(WarSchedule{war_period}, roster) {}
 
     Reply reply_to(std::string_view line) { return session.handle({std::string(line)}, now); }
     std::string send(std::string_view line) { return reply_to(line).text; }
@@ -53,6 +56,7 @@ class Session : public testing::Test {
         return send("mip_enable");
     }
 
+    Roster roster;
     GameSession session;
     std::chrono::milliseconds now{0};
 };
@@ -86,7 +90,7 @@ std::string room_seen(std::string_view text) {
 TEST_F(Session, GreetsWithANamePromptWithoutLineEndAndNoLoginPhrase) {
     const std::string greeting = session.greeting();
     EXPECT_EQ(tail(greeting), "By what name are you known? > ");
-    EXPECT_FALSE(RE2::PartialMatch(greeting, login_success));
+    EXPECT_FALSE(has_login_line(greeting));
     EXPECT_FALSE(session.player().has_value());
 }
 
@@ -94,11 +98,68 @@ TEST_F(Session, NameLogsInWithALineTheClientRecognisesThenAPrompt) {
     const std::string reply = log_in("rOOK");
     ASSERT_TRUE(session.player().has_value());
     EXPECT_EQ(session.player()->name, "Rook");
-    EXPECT_NE(reply.find("Welcome back, Rook!"), std::string::npos);
-    EXPECT_TRUE(RE2::PartialMatch(reply, login_success));
+    EXPECT_TRUE(has_login_line(reply));
     EXPECT_EQ(room_seen(reply), "Town Square");
     EXPECT_EQ(tail(reply), "HP: 60/60 SP: 40/40 > ");
     EXPECT_EQ(reply.find(packet_start), std::string::npos);
+}
+
+// Logins one after another, each by a session of its own on one server.
+struct Logins {
+    const char* label;
+    std::vector<const char*> typed;
+    std::vector<bool> welcomed_back;  // per login: a return, or else a first login
+};
+
+void PrintTo(const Logins& logins, std::ostream* os) {
+    *os << logins.label;
+}
+
+class ServerRoster : public Session, public testing::WithParamInterface<Logins> {};
+
+TEST_P(ServerRoster, GreetsAFirstLoginAsNewAndAReturnAsAReturn) {
+    for (std::size_t i = 0; i < GetParam().typed.size(); ++i) {
+        GameSession next(WarSchedule{1h}, roster);
+        next.greeting();
+        const std::string reply = next.handle({GetParam().typed[i]}, now).text;
+        ASSERT_TRUE(next.player().has_value()) << i;
+        EXPECT_TRUE(has_login_line(reply)) << i << ": the client must see the login";
+        if (GetParam().welcomed_back[i]) {
+            EXPECT_NE(reply.find("Welcome back, " + next.player()->name + "!"), std::string::npos)
+                << i;
+        } else {
+            EXPECT_EQ(reply.find("Welcome back"), std::string::npos) << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ServerRoster,
+    testing::Values(Logins{"first_login", {"Rook"}, {false}},
+                    Logins{"return", {"Rook", "Rook"}, {false, true}},
+                    Logins{"return_in_other_letter_case", {"rook", "ROOK"}, {false, true}},
+                    Logins{"other_names_are_new", {"Rook", "Bob", "Rook"}, {false, false, true}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Roster, OneFirstLoginPerNameWhenSessionsLogInAtOnce) {
+    Roster roster;
+    std::atomic<int> first_logins{0};
+    constexpr int session_count = 8;
+    std::vector<std::thread> sessions;
+    sessions.reserve(session_count);
+    for (int i = 0; i < session_count; ++i) {
+        sessions.emplace_back([&] {
+            for (const char* name : {"Rook", "Bob", "Vex"}) {
+                if (roster.first_login(name)) {
+                    ++first_logins;
+                }
+            }
+        });
+    }
+    for (std::thread& session : sessions) {
+        session.join();
+    }
+    EXPECT_EQ(first_logins.load(), 3);
 }
 
 struct BadName {
@@ -113,7 +174,7 @@ TEST_P(RefusedName, AsksAgainAndThenAcceptsAGoodOne) {
     const std::string reply = send(GetParam().typed);
     EXPECT_FALSE(session.player().has_value());
     EXPECT_EQ(tail(reply), "By what name are you known? > ");
-    EXPECT_FALSE(RE2::PartialMatch(reply, login_success));
+    EXPECT_FALSE(has_login_line(reply));
     send("Rook");
     EXPECT_TRUE(session.player().has_value());
 }
@@ -171,7 +232,7 @@ TEST_F(Session, IdentifiedBeforeLoginGetsEveryKeyAtLogin) {
     EXPECT_EQ(send(identification), "");
     EXPECT_EQ(send("mip_enable"), "") << "nothing to report before there is a player";
     const std::string reply = send("Rook");
-    EXPECT_NE(reply.find("Welcome back, Rook!"), std::string::npos);
+    EXPECT_TRUE(has_login_line(reply));
     EXPECT_EQ(packet_fields(reply).size(), std::size(all_keys));
 }
 

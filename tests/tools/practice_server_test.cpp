@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "game/recogniser_table.h"
 #include "tools/practice_text.h"
 #include "tools/server_process.h"
 #include "tools/test_client.h"
@@ -21,6 +24,15 @@ const std::string identification = "\x1b[997mMIP_CLIENT\x1b[996m\r\n";
 const std::string name_prompt = "By what name are you known? > ";
 const std::string fresh_prompt = "HP: 60/60 SP: 40/40 > ";
 
+// Whether the client, with its own recognisers, takes a line of the text for
+// the end of a login.
+bool has_login_line(std::string_view text) {
+    static const RecogniserTable patterns;
+    const auto lines = practice_text::lines(text);
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const std::string& line) { return patterns.is_login(line); });
+}
+
 class PracticeServer : public testing::Test {
   protected:
     explicit PracticeServer(std::vector<std::string> options = {})
@@ -33,14 +45,16 @@ class PracticeServer : public testing::Test {
 
     void SetUp() override { ASSERT_GT(server.port(), 0) << "the server did not start"; }
 
-    // Connects, answers the name prompt and waits for the first game prompt.
-    static void log_in(TestClient& client, const std::string& name) {
-        ASSERT_TRUE(client.connected());
-        ASSERT_TRUE(client.read_until(name_prompt));
+    // Connects, answers the name prompt and returns what came up to the
+    // first game prompt, nothing when that did not come.
+    static std::optional<std::string> log_in(TestClient& client, const std::string& name) {
+        if (!client.connected() || !client.read_until(name_prompt)) {
+            return std::nullopt;
+        }
         client.send(name + "\r\n");
-        const auto welcome = client.read_until(fresh_prompt);
-        ASSERT_TRUE(welcome) << client.unread();
-        EXPECT_NE(welcome->find("Welcome back, " + name + "!"), std::string::npos);
+        auto welcome = client.read_until(fresh_prompt);
+        EXPECT_TRUE(welcome && has_login_line(*welcome)) << client.unread();
+        return welcome;
     }
 
     ServerProcess server;
@@ -56,7 +70,7 @@ TEST_F(PracticeServer, PlaysTheGameAsTheClientSeesIt) {
     client.send("Rook\r\n");
     const auto logged_in = client.read_until(fresh_prompt);
     ASSERT_TRUE(logged_in) << client.unread();
-    EXPECT_NE(logged_in->find("Welcome back, Rook!"), std::string::npos);
+    EXPECT_TRUE(has_login_line(*logged_in));
     EXPECT_EQ(logged_in->find(packet_start), std::string::npos);
 
     client.send(identification);
@@ -108,7 +122,7 @@ TEST_F(PracticeServer, BadInputAndAbruptDisconnectsDoNotStopIt) {
         vanishing.abort();
     }
     TestClient next(server.port());
-    log_in(next, "Kestrel");
+    EXPECT_TRUE(log_in(next, "Kestrel"));
     EXPECT_TRUE(server.running());
 }
 
@@ -122,8 +136,8 @@ TEST_F(PracticeServer, ServesTwoClientsAtOnce) {
     const auto bob_in = bob.read_until(fresh_prompt);
     const auto rook_in = rook.read_until(fresh_prompt);
     ASSERT_TRUE(bob_in && rook_in);
-    EXPECT_NE(bob_in->find("Welcome back, Bob!"), std::string::npos);
-    EXPECT_NE(rook_in->find("Welcome back, Rook!"), std::string::npos);
+    EXPECT_TRUE(has_login_line(*bob_in));
+    EXPECT_TRUE(has_login_line(*rook_in));
 
     rook.send("s\r\n");
     bob.send("w\r\n");
@@ -141,9 +155,24 @@ TEST_F(PracticeServer, ServesTwoClientsAtOnce) {
     EXPECT_NE(clean(*still_there).find("You are in: Forest Edge"), std::string::npos);
 }
 
+TEST_F(PracticeServer, WelcomesANameBackOnlyAfterItsFirstLogin) {
+    {
+        TestClient first(server.port());
+        const auto welcome = log_in(first, "Rook");
+        ASSERT_TRUE(welcome);
+        EXPECT_EQ(welcome->find("Welcome back"), std::string::npos);
+        first.send("quit\r\n");
+        ASSERT_TRUE(first.read_to_end());
+    }
+    TestClient again(server.port());
+    const auto welcome = log_in(again, "Rook");
+    ASSERT_TRUE(welcome);
+    EXPECT_NE(welcome->find("Welcome back, Rook!"), std::string::npos);
+}
+
 TEST_F(PracticeServer, StopsCleanlyOnSigtermAndTellsItsPlayers) {
     TestClient client(server.port());
-    log_in(client, "Rook");
+    ASSERT_TRUE(log_in(client, "Rook"));
     EXPECT_EQ(server.stop(SIGTERM), 0);
     const auto last_words = client.read_to_end();
     ASSERT_TRUE(last_words);
@@ -173,7 +202,7 @@ class ShortWars : public PracticeServer {
 
 TEST_F(ShortWars, AreAnnouncedOnTheTimer) {
     TestClient client(server.port());
-    log_in(client, "Rook");
+    ASSERT_TRUE(log_in(client, "Rook"));
     client.send(identification);
     client.send("mip_enable\r\n");
     const auto begun = client.read_until("WAR HAS BEGUN!");

@@ -73,6 +73,19 @@ inline std::map<std::string, std::string> packet_fields(std::string_view text) {
     return fields;
 }
 
+// Whether a line of the text ends a login as the client sees it: its login
+// patterns (src/game/recogniser_table.cpp) on the line as it comes, colour
+// codes and all. The tests of the real program use the client's own table.
+inline bool has_login_line(std::string_view text) {
+    static const RE2 login(R"(enters the game\.|logged in successfully|Welcome back|Last login)");
+    for (const std::string& line : lines(text)) {
+        if (RE2::PartialMatch(line, login)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The client's own recognisers, as it searches the clean text of each line.
 inline const RE2& prompt_pattern() {
     static const RE2 pattern(R"(HP:\s*(\d+)/(\d+)\s+SP:\s*(\d+)/(\d+))");

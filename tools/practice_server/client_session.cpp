@@ -71,12 +71,13 @@ Received receive(int fd, std::array<char, 4096>& buffer, std::string_view& got) 
 
 // Answers each line the client sends, and brings war news between lines.
 // Returns when the player quits, the client goes or the server stops.
-void play(int fd, const SessionSettings& settings, const std::atomic<bool>& stopping) {
+void play(int fd, const SessionSettings& settings, Roster& roster,
+          const std::atomic<bool>& stopping) {
     const auto since_start = [&settings] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - settings.started);
     };
-    GameSession game{WarSchedule{settings.war_period}};
+    GameSession game{WarSchedule{settings.war_period}, roster};
     InputLineReader reader;
     std::array<char, 4096> buffer{};
     if (!send_all(fd, game.greeting(), stopping)) {
@@ -115,11 +116,12 @@ void flood(int fd, std::uint64_t lines, const std::atomic<bool>& stopping) {
 
 }  // namespace
 
-void serve_client(int fd, const SessionSettings& settings, const std::atomic<bool>& stopping) {
+void serve_client(int fd, const SessionSettings& settings, Roster& roster,
+                  const std::atomic<bool>& stopping) {
     if (settings.flood) {
         flood(fd, *settings.flood, stopping);
     } else {
-        play(fd, settings, stopping);
+        play(fd, settings, roster, stopping);
     }
     close_gracefully(fd, stopping.load() ? linger_when_stopping : usual_linger);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "practice_server/roster.h"
+
 struct SessionSettings {
     std::chrono::milliseconds war_period;
     std::optional<std::uint64_t> flood;             // lines to send instead of the game
@@ -14,4 +16,5 @@ struct SessionSettings {
 
 // Serves one client on its own thread until the client leaves or the server
 // stops, then closes the socket.
-void serve_client(int fd, const SessionSettings& settings, const std::atomic<bool>& stopping);
+void serve_client(int fd, const SessionSettings& settings, Roster& roster,
+                  const std::atomic<bool>& stopping);

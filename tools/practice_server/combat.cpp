@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kills_per_level = 3;
+constexpr int monsters_per_level = 3;
 
 std::string capitalised(std::string_view text) {
     std::string out(text);
@@ -19,7 +19,7 @@ std::string capitalised(std::string_view text) {
 }
 
 void level_up_while_due(Player& player, Output& out) {
-    while (player.kills >= player.level * kills_per_level) {
+    while (player.monsters_slain >= player.level * monsters_per_level) {
         ++player.level;
         player.max_hp += 10;
         player.hp += 10;
@@ -32,7 +32,7 @@ void level_up_while_due(Player& player, Output& out) {
 void slay(Player& player, const Monster& monster, CommandResult& result) {
     player.foe_hp = 0;
     player.credits += monster.reward;
-    ++player.kills;
+    ++player.monsters_slain;
     result.out.line(ansi::bold_yellow, "You have slain " + std::string(monster.name) + "! (+" +
                                            std::to_string(monster.reward) + " credits)");
     level_up_while_due(player, result.out);
@@ -150,7 +150,7 @@ CommandResult throw_poison(Player& player) {
     if (monster == nullptr) {
         return result;
     }
-    if (!player.inventory.poison_globs.use()) {
+    if (!player.inventory.poison_globs.use_whole()) {
         result.out.line(ansi::white, "You have no poison left.");
         return result;
     }

@@ -31,6 +31,15 @@ std::optional<std::string> as_name(std::string_view typed) {
     return name;
 }
 
+// Both greetings are among the lines the client takes for the end of a login.
+void welcome(Roster& roster, const std::string& name, Output& out) {
+    if (roster.first_login(name)) {
+        out.line(ansi::green, "Welcome, " + name + "! You have logged in successfully.");
+    } else {
+        out.line(ansi::green, "Welcome back, " + name + "!");
+    }
+}
+
 }  // namespace
 
 std::string GameSession::greeting() const {
@@ -87,7 +96,7 @@ Reply GameSession::log_in(std::string_view typed, std::chrono::milliseconds now)
     }
 
     Output out;
-    out.line(ansi::green, "Welcome back, " + player_->name + "!");
+    welcome(roster_, player_->name, out);
     out.line(ansi::white, "You fight for the " + player_->team + " team as a " +
                               player_->player_class + ". Type 'help' for the commands.");
     describe_room(*player_, true, out);

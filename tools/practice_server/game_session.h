@@ -9,6 +9,7 @@
 #include "practice_server/input_lines.h"
 #include "practice_server/output.h"
 #include "practice_server/player.h"
+#include "practice_server/roster.h"
 #include "practice_server/status_packets.h"
 #include "practice_server/war_schedule.h"
 
@@ -24,13 +25,14 @@ struct Reply {
 // back.
 //
 // Side-channel packets go out only once the player's client has identified
-// itself and then asked for them with "mip_enable".
+// itself and then asked for them with "mip_enable". The roster, shared with
+// the other sessions, tells a new name from a returning one.
 class GameSession {
   public:
     static constexpr std::string_view identification = "\x1b[997mMIP_CLIENT\x1b[996m";
     static constexpr std::string_view enable_request = "mip_enable";
 
-    explicit GameSession(WarSchedule wars) : wars_(wars) {}
+    GameSession(WarSchedule wars, Roster& roster) : wars_(wars), roster_(roster) {}
 
     // The banner and the name prompt, sent as soon as the player connects.
     std::string greeting() const;
@@ -59,6 +61,7 @@ class GameSession {
     std::string prompt() const;
 
     WarSchedule wars_;
+    Roster& roster_;
     std::optional<Player> player_;
     bool identified_ = false;
     bool mip_enabled_ = false;

@@ -9,9 +9,17 @@ bool ChargedItem::use() {
     }
     --charges;
     if (charges == 0) {
-        --count;
-        charges = count > 0 ? charges_per_item : 0;
+        return use_whole();
     }
+    return true;
+}
+
+bool ChargedItem::use_whole() {
+    if (count <= 0) {
+        return false;
+    }
+    --count;
+    charges = count > 0 ? charges_per_item : 0;
     return true;
 }
 

@@ -4,8 +4,8 @@
 
 #include "practice_server/world.h"
 
-// An item that is used up charge by charge: when the one in hand runs dry the
-// next one is taken with a full set of charges.
+// An item with charges: when the one in hand runs dry the next one is taken
+// with a full set of charges.
 struct ChargedItem {
     int count = 0;
     int charges = 0;  // left in the one in hand
@@ -13,6 +13,9 @@ struct ChargedItem {
 
     // Spends one charge; false when there is none left.
     bool use();
+    // Spends the one in hand, whatever charges it has left, as a thrown item
+    // is spent; false when there is none.
+    bool use_whole();
 };
 
 struct Inventory {
@@ -35,8 +38,9 @@ struct Player {
     std::string team;
     int level = 1;
     int credits = 100;
-    int kills = 0;
+    int kills = 0;  // players slain; the practice world has none to slay
     int deaths = 0;
+    int monsters_slain = 0;  // what levels a character up
     int hp = 60;
     int max_hp = 60;
     int sp = 40;

@@ -63,7 +63,7 @@ void PracticeServer::start_session(int fd) {
     auto done = std::make_shared<std::atomic<bool>>(false);
     try {
         std::thread thread([fd, done, this] {
-            serve_client(fd, settings_, stopping_);
+            serve_client(fd, settings_, roster_, stopping_);
             done->store(true);
         });
         workers_.push_back({std::move(thread), std::move(done)});

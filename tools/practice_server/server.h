@@ -36,6 +36,7 @@ class PracticeServer {
 
     const Listener& listener_;
     SessionSettings settings_;
+    Roster roster_;
     std::atomic<bool> stopping_{false};
     std::vector<Worker> workers_;
 };

@@ -1,0 +1,6 @@
+#include "practice_server/roster.h"
+
+bool Roster::first_login(const std::string& name) {
+    const std::lock_guard lock(mutex_);
+    return names_.insert(name).second;
+}
