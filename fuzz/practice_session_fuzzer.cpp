@@ -12,6 +12,8 @@
 #include "practice_server/input_lines.h"
 #include "practice_server/mip_packet.h"
 
+using namespace practice;
+
 namespace {
 
 bool ascii(std::string_view text) {

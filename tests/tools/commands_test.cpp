@@ -7,6 +7,8 @@
 #include "practice_server/combat.h"
 #include "tools/practice_text.h"
 
+namespace practice {
+
 namespace {
 
 using practice_text::clean;
@@ -253,3 +255,5 @@ TEST_F(Rook, HelpNamesEveryCommandWithoutTrippingTheClientsRecognisers) {
 }
 
 }  // namespace
+
+}  // namespace practice

@@ -7,6 +7,8 @@
 
 #include "tools/practice_text.h"
 
+namespace practice {
+
 namespace {
 
 std::string whole_flood(std::uint64_t lines, std::size_t chunk) {
@@ -50,3 +52,5 @@ TEST(FloodText, NoLinesIsDoneAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace practice

@@ -12,6 +12,8 @@
 
 #include "tools/practice_text.h"
 
+namespace practice {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -436,3 +438,5 @@ TEST_F(WarSession, NothingIsToldBeforeLoginAndOnlyTheLatestNewsAfterALongGap) {
 }
 
 }  // namespace
+
+}  // namespace practice

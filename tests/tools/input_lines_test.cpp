@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace practice {
+
 namespace {
 
 struct Cutting {
@@ -59,3 +61,5 @@ TEST(InputLineReader, DiscardsAnOverlongLineToItsEndAndReadsOnAfterIt) {
 }
 
 }  // namespace
+
+}  // namespace practice

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace practice {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -60,3 +62,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
+
+}  // namespace practice

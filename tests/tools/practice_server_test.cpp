@@ -16,6 +16,7 @@
 namespace {
 
 using practice_text::clean;
+using practice_text::has_login_line;
 using practice_text::packet_fields;
 using practice_text::packet_start;
 using practice_text::tail;
@@ -23,15 +24,6 @@ using practice_text::tail;
 const std::string identification = "\x1b[997mMIP_CLIENT\x1b[996m\r\n";
 const std::string name_prompt = "By what name are you known? > ";
 const std::string fresh_prompt = "HP: 60/60 SP: 40/40 > ";
-
-// Whether the client, with its own recognisers, takes a line of the text for
-// the end of a login.
-bool has_login_line(std::string_view text) {
-    static const RecogniserTable patterns;
-    const auto lines = practice_text::lines(text);
-    return std::any_of(lines.begin(), lines.end(),
-                       [](const std::string& line) { return patterns.is_login(line); });
-}
 
 class PracticeServer : public testing::Test {
   protected:

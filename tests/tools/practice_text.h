@@ -2,10 +2,13 @@
 
 #include <re2/re2.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/recogniser_table.h"
 
 // Reads the practice server's output the way the client does: lines end in
 // LF (CR LF here), packets sit on lines of their own, colour codes are
@@ -73,17 +76,13 @@ inline std::map<std::string, std::string> packet_fields(std::string_view text) {
     return fields;
 }
 
-// Whether a line of the text ends a login as the client sees it: its login
-// patterns (src/game/recogniser_table.cpp) on the line as it comes, colour
-// codes and all. The tests of the real program use the client's own table.
+// Whether the client, with its own recognisers, takes a line of the text
+// for the end of a login; it looks at the line as it comes, colour codes and all.
 inline bool has_login_line(std::string_view text) {
-    static const RE2 login(R"(enters the game\.|logged in successfully|Welcome back|Last login)");
-    for (const std::string& line : lines(text)) {
-        if (RE2::PartialMatch(line, login)) {
-            return true;
-        }
-    }
-    return false;
+    static const RecogniserTable patterns;
+    const std::vector<std::string> all = lines(text);
+    return std::any_of(all.begin(), all.end(),
+                       [](const std::string& line) { return patterns.is_login(line); });
 }
 
 // The client's own recognisers, as it searches the clean text of each line.

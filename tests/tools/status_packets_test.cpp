@@ -8,6 +8,8 @@
 #include "practice_server/mip_packet.h"
 #include "tools/practice_text.h"
 
+namespace practice {
+
 namespace {
 
 using practice_text::packet_fields;
@@ -68,3 +70,5 @@ TEST(StatusPackets, OnlyTheGroupsAskedForAndNoDurationInPeace) {
 }
 
 }  // namespace
+
+}  // namespace practice

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace practice {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -74,3 +76,5 @@ INSTANTIATE_TEST_SUITE_P(Clock, Durations,
                                          Elapsed{125700ms, "2:05"}, Elapsed{3600s, "60:00"}));
 
 }  // namespace
+
+}  // namespace practice

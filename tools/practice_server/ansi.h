@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace practice {
+
 // The few SGR colours the game paints its text with. Every painted run ends
 // with a reset so that colour never leaks into the next run.
 namespace ansi {
@@ -26,3 +28,5 @@ inline std::string paint(std::string_view colour, std::string_view text) {
 }
 
 }  // namespace ansi
+
+}  // namespace practice

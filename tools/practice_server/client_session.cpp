@@ -14,6 +14,8 @@
 #include "practice_server/input_lines.h"
 #include "practice_server/socket_io.h"
 
+namespace practice {
+
 namespace {
 
 // How often a quiet session looks at the war clock and the stop flag.
@@ -125,3 +127,5 @@ void serve_client(int fd, const SessionSettings& settings, Roster& roster,
     }
     close_gracefully(fd, stopping.load() ? linger_when_stopping : usual_linger);
 }
+
+}  // namespace practice

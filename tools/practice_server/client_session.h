@@ -7,6 +7,8 @@
 
 #include "practice_server/roster.h"
 
+namespace practice {
+
 struct SessionSettings {
     std::chrono::milliseconds war_period;
     std::optional<std::uint64_t> flood;             // lines to send instead of the game
@@ -18,3 +20,5 @@ struct SessionSettings {
 // stops, then closes the socket.
 void serve_client(int fd, const SessionSettings& settings, Roster& roster,
                   const std::atomic<bool>& stopping);
+
+}  // namespace practice

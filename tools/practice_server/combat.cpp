@@ -6,6 +6,8 @@
 
 #include "practice_server/room_view.h"
 
+namespace practice {
+
 namespace {
 
 constexpr int monsters_per_level = 3;
@@ -197,3 +199,5 @@ CommandResult rest(Player& player) {
     result.changed |= status_group::vitals;
     return result;
 }
+
+}  // namespace practice

@@ -3,6 +3,8 @@
 #include "practice_server/command_result.h"
 #include "practice_server/player.h"
 
+namespace practice {
+
 // Fighting the room's monster and the four combat items. Every blow that
 // leaves the monster standing is answered with one of its own.
 
@@ -20,3 +22,5 @@ CommandResult rest(Player& player);
 
 // What a plain blow deals at the player's level.
 int fight_damage(const Player& player);
+
+}  // namespace practice

@@ -6,6 +6,8 @@
 #include "practice_server/room_view.h"
 #include "practice_server/text_util.h"
 
+namespace practice {
+
 namespace {
 
 std::string field(std::string_view label, std::string_view value) {
@@ -166,3 +168,5 @@ CommandResult run_command(Player& player, std::string_view command) {
     }
     return unknown();
 }
+
+}  // namespace practice

@@ -7,6 +7,8 @@
 #include "practice_server/mip_packet.h"
 #include "practice_server/world.h"
 
+namespace practice {
+
 namespace {
 
 constexpr std::array<std::string_view, 6> colours = {ansi::red,  ansi::green,   ansi::yellow,
@@ -53,3 +55,5 @@ void FloodText::append_line(std::string& out) const {
                                                         std::string(sayings[n % sayings.size()]));
     out += "\r\n";
 }
+
+}  // namespace practice

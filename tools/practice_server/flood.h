@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace practice {
+
 // The text of a flood: `lines` lines of coloured game text as fast as they
 // can go, for measuring how a client keeps up. Every tenth line is a packet,
 // and every 25th line is preceded by a prompt, so that all of a client's
@@ -24,3 +26,5 @@ class FloodText {
     std::uint64_t total_;
     std::uint64_t next_ = 0;
 };
+
+}  // namespace practice

@@ -6,6 +6,8 @@
 #include "practice_server/room_view.h"
 #include "practice_server/text_util.h"
 
+namespace practice {
+
 namespace {
 
 constexpr std::string_view name_prompt = "By what name are you known? > ";
@@ -196,3 +198,5 @@ std::string GameSession::prompt() const {
     return "HP: " + std::to_string(p.hp) + "/" + std::to_string(p.max_hp) +
            " SP: " + std::to_string(p.sp) + "/" + std::to_string(p.max_sp) + " > ";
 }
+
+}  // namespace practice

@@ -13,6 +13,8 @@
 #include "practice_server/status_packets.h"
 #include "practice_server/war_schedule.h"
 
+namespace practice {
+
 // What the server sends back for one input, and whether it then closes.
 struct Reply {
     std::string text;
@@ -67,3 +69,5 @@ class GameSession {
     bool mip_enabled_ = false;
     std::uint64_t wars_seen_ = 0;
 };
+
+}  // namespace practice

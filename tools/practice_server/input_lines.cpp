@@ -1,5 +1,7 @@
 #include "practice_server/input_lines.h"
 
+namespace practice {
+
 namespace {
 
 bool kept(char c) {
@@ -37,3 +39,5 @@ std::vector<InputLine> InputLineReader::feed(std::string_view bytes) {
     }
     return lines;
 }
+
+}  // namespace practice

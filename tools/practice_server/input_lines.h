@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace practice {
+
 // One line a client sent, without its line end.
 struct InputLine {
     std::string text;
@@ -25,3 +27,5 @@ class InputLineReader {
     std::string pending_;
     bool discarding_ = false;
 };
+
+}  // namespace practice

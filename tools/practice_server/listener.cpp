@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+namespace practice {
+
 namespace {
 
 constexpr int backlog = 16;
@@ -55,3 +57,5 @@ Listener::~Listener() {
 int Listener::accept_client() const {
     return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
 }
+
+}  // namespace practice

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace practice {
+
 // The server's listening socket on 127.0.0.1. Only this machine can reach the
 // practice server.
 class Listener {
@@ -21,3 +23,5 @@ class Listener {
     int fd_;
     int port_ = 0;
 };
+
+}  // namespace practice

@@ -12,6 +12,8 @@
 #include "practice_server/server.h"
 #include "practice_server/shutdown_signal.h"
 
+using namespace practice;
+
 namespace {
 
 int serve(const Options& options) {

@@ -1,5 +1,7 @@
 #include "practice_server/mip_packet.h"
 
+namespace practice {
+
 namespace {
 
 bool fits_in_field(char c) {
@@ -32,3 +34,5 @@ std::string MipPacket::line() const {
     line.append(start_marker).append(body_).append(end_marker).append("\r\n");
     return line;
 }
+
+}  // namespace practice

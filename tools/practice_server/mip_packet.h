@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace practice {
+
 // One side-channel packet: key:value fields joined by "|", framed by the
 // start and end markers, sent on a line of its own.
 class MipPacket {
@@ -21,3 +23,5 @@ class MipPacket {
   private:
     std::string body_;
 };
+
+}  // namespace practice

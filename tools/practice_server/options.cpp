@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstddef>
 
+namespace practice {
+
 namespace {
 
 template <typename Number>
@@ -80,3 +82,5 @@ std::string usage() {
            "  --log-input           print every line a client sends, control characters\n"
            "                        written out (\\e for ESC)\n";
 }
+
+}  // namespace practice

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <variant>
 
+namespace practice {
+
 struct Options {
     int port = 2222;  // 0 takes any free port
     std::chrono::seconds war_period{120};
@@ -21,3 +23,5 @@ struct Options {
 std::variant<Options, std::string> parse_options(std::span<const std::string_view> args);
 
 std::string usage();
+
+}  // namespace practice

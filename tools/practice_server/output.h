@@ -5,6 +5,8 @@
 
 #include "practice_server/ansi.h"
 
+namespace practice {
+
 // Collects what the server sends back for one input: whole lines ending in
 // CR LF, as the game writes them.
 class Output {
@@ -19,3 +21,5 @@ class Output {
   private:
     std::string text_;
 };
+
+}  // namespace practice

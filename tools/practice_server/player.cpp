@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <utility>
 
+namespace practice {
+
 bool ChargedItem::use() {
     if (count <= 0 || charges <= 0) {
         return false;
@@ -34,3 +36,5 @@ Player new_player(std::string name) {
     player.team = teams[seed % teams.size()];
     return player;
 }
+
+}  // namespace practice

@@ -4,6 +4,8 @@
 
 #include "practice_server/world.h"
 
+namespace practice {
+
 // An item with charges: when the one in hand runs dry the next one is taken
 // with a full set of charges.
 struct ChargedItem {
@@ -56,3 +58,5 @@ struct Player {
 // A fresh character; class and team follow from the name, so the same name
 // always plays the same character.
 Player new_player(std::string name);
+
+}  // namespace practice

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+namespace practice {
+
 void describe_room(const Player& player, bool full, Output& out) {
     const Room& room = room_at(player.room);
     out.line(ansi::paint(ansi::cyan, "You are in: ") + ansi::paint(ansi::bold_yellow, room.name));
@@ -21,3 +23,5 @@ void describe_room(const Player& player, bool full, Output& out) {
         out.line(ansi::red, room.monster->presence);
     }
 }
+
+}  // namespace practice

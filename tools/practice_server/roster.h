@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+namespace practice {
+
 // The names that have logged in since the server started, shared by the
 // sessions of every client, each on a thread of its own: a name's first login
 // is greeted as new, a later one as a return. Only names are kept; every
@@ -17,3 +19,5 @@ class Roster {
     std::mutex mutex_;
     std::set<std::string> names_;
 };
+
+}  // namespace practice

@@ -10,6 +10,8 @@
 
 #include "practice_server/socket_io.h"
 
+namespace practice {
+
 namespace {
 
 constexpr int reap_every_ms = 1000;
@@ -88,3 +90,5 @@ void PracticeServer::stop_all() {
     }
     workers_.clear();
 }
+
+}  // namespace practice

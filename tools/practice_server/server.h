@@ -8,6 +8,8 @@
 #include "practice_server/client_session.h"
 #include "practice_server/listener.h"
 
+namespace practice {
+
 // Accepts clients and serves each on a thread of its own.
 class PracticeServer {
   public:
@@ -40,3 +42,5 @@ class PracticeServer {
     std::atomic<bool> stopping_{false};
     std::vector<Worker> workers_;
 };
+
+}  // namespace practice

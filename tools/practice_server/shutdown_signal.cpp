@@ -7,6 +7,8 @@
 #include <csignal>
 #include <system_error>
 
+namespace practice {
+
 namespace {
 
 volatile std::sig_atomic_t write_fd = -1;
@@ -47,3 +49,5 @@ ShutdownSignal::~ShutdownSignal() {
     write_fd = -1;
     ::close(read_fd_);
 }
+
+}  // namespace practice

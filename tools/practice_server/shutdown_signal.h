@@ -1,5 +1,7 @@
 #pragma once
 
+namespace practice {
+
 // Turns SIGINT and SIGTERM into a readable pipe, so that the accept loop can
 // wait for them with poll() and shut down in order. Also ignores SIGPIPE:
 // a client that vanishes must not end the server. One at a time.
@@ -16,3 +18,5 @@ class ShutdownSignal {
   private:
     int read_fd_ = -1;
 };
+
+}  // namespace practice

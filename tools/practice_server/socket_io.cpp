@@ -7,6 +7,8 @@
 #include <array>
 #include <cerrno>
 
+namespace practice {
+
 namespace {
 
 constexpr int wait_slice_ms = 100;
@@ -52,3 +54,5 @@ void close_gracefully(int fd, std::chrono::milliseconds linger) {
     }
     ::close(fd);
 }
+
+}  // namespace practice

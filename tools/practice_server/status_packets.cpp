@@ -2,6 +2,8 @@
 
 #include "practice_server/mip_packet.h"
 
+namespace practice {
+
 namespace {
 
 std::string or_nobody(const std::string& name) {
@@ -92,3 +94,5 @@ std::string status_packets(const Player& player, const WarReport& war, StatusGro
     }
     return out;
 }
+
+}  // namespace practice

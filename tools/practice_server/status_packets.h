@@ -5,6 +5,8 @@
 
 #include "practice_server/player.h"
 
+namespace practice {
+
 // The player's status goes out in groups of related keys; a command sends
 // the groups it changed.
 using StatusGroups = unsigned;
@@ -28,3 +30,5 @@ struct WarReport {
 
 // One packet line for each group asked for, in the order listed above.
 std::string status_packets(const Player& player, const WarReport& war, StatusGroups groups);
+
+}  // namespace practice

@@ -1,5 +1,7 @@
 #include "practice_server/text_util.h"
 
+namespace practice {
+
 namespace {
 
 constexpr std::string_view blanks = " \t\r\n\v\f";
@@ -33,3 +35,5 @@ std::pair<std::string_view, std::string_view> split_first_word(std::string_view 
     }
     return {text.substr(0, blank), trim(text.substr(blank))};
 }
+
+}  // namespace practice

@@ -4,6 +4,8 @@
 
 #include "practice_server/world.h"
 
+namespace practice {
+
 namespace {
 
 template <typename Names>
@@ -75,3 +77,5 @@ std::string minutes_and_seconds(std::chrono::milliseconds elapsed) {
     const auto rest = seconds % 60;
     return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
 }
+
+}  // namespace practice

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace practice {
+
 // Wars come round on a fixed period, the same for every player, counted from
 // the server's start: for each period, peace during its first half, then the
 // announcement, the war itself a tenth of a period later, and at the period's
@@ -50,3 +52,5 @@ class WarSchedule {
 
 // "m:ss": whole minutes, unpadded, and seconds with a leading zero.
 std::string minutes_and_seconds(std::chrono::milliseconds elapsed);
+
+}  // namespace practice

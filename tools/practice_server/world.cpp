@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace practice {
+
 namespace {
 
 constexpr Monster training_dummy{"the training dummy", "A training dummy stands here, waiting.", 30,
@@ -67,3 +69,5 @@ RoomId teleport_destination(RoomId from) {
     constexpr RoomId the_pit = 4;
     return room_at(from).area == "Citadel" ? the_pit : start_room;
 }
+
+}  // namespace practice

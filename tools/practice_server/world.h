@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+namespace practice {
+
 // The practice world: a handful of rooms in three areas, a monster in some of
 // them, and the other "players" that wars and hunting are about.
 
@@ -46,3 +48,5 @@ inline constexpr std::array<std::string_view, 4> other_players = {"Vex", "Moira"
 inline constexpr std::array<std::string_view, 3> teams = {"Red", "Blue", "Green"};
 inline constexpr std::array<std::string_view, 4> classes = {"Warrior", "Mage", "Rogue", "Cleric"};
 inline constexpr std::array<std::string_view, 3> war_kinds = {"team", "chaos", "capture"};
+
+}  // namespace practice
