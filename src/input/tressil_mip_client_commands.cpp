@@ -19,7 +19,8 @@ void TressilMIPClient::send_command() {
         cmd_entry->clear();
         return;
     } else if (socket->send_text(typed + "\r\n")) {
-        // Not ASCII, or the socket refused it: the text stays to be mended.
+        // Not ASCII, or the server took none of it in time: nothing of it
+        // went out, and the text stays to be mended or sent again.
         add_output("*** Send failed ***\n", ColourTag::red);
     } else {
         add_output("> " + typed + "\n", ColourTag::cyan);
