@@ -10,6 +10,7 @@
 set -euo pipefail
 client=$1 listener=$2 closer=$3 host=$4
 helpers=$(cd "$(dirname "$0")/../support" && pwd)
+# shellcheck source=tests/support/real_client.sh
 source "$helpers/real_client.sh"
 
 if [ "$host" != localhost ] && [ "$host" != 127.0.0.1 ]; then

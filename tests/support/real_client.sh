@@ -30,7 +30,7 @@ start_client() {
 # click_connect: presses the connect button of `window`, at the right end of
 # the top bar.
 click_connect() {
-    local WIDTH HEIGHT X Y SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove --window "$window" $((WIDTH - 40)) 17 click 1
+    local width
+    width=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
+    xdotool mousemove --window "$window" $((width - 40)) 17 click 1
 }
