@@ -2,7 +2,8 @@
 // (coloured text with prompts and MIP packets mixed in) as fast as the socket
 // takes them, then closes. Reports lines per second from the connect to
 // "*** Disconnected ***", the longest time the event loop was kept busy in one
-// go (a poll pass and the repaint after it), and the peak memory.
+// go (a poll pass and the repaint after it), the largest backlog of events
+// that waited for the UI thread, and the peak memory.
 //
 //   flood_bench [lines]    (default 200000)
 #include <sys/resource.h>
@@ -11,13 +12,14 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/tressil_mip_client.h"
+#include "stall_probe.h"
 
 namespace {
 
@@ -59,29 +61,30 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     const long memory_before = peak_resident_kib();
 
-    // A timer every 5 ms: the longest gap between two of its ticks is the
-    // longest stretch the event loop could not answer the player.
-    QElapsedTimer since_tick;
-    qint64 longest_gap_ms = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout,
-                     [&] { longest_gap_ms = std::max(longest_gap_ms, since_tick.restart()); });
+    StallProbe probe;
+    std::size_t largest_backlog = 0;
+    probe.on_tick = [&] {
+        largest_backlog = std::max(largest_backlog, client->message_queue->waiting_bytes());
+    };
 
     QElapsedTimer elapsed;
     elapsed.start();
     client->connect_to_mud("127.0.0.1", port);
-    since_tick.start();
-    ticker.start(5);
-    while (client->connected->load()) {
+    probe.start();
+    // The connect ends off the UI thread; then the flood runs until the
+    // reader's end is handed over.
+    while (client->pending_connect || client->connected->load()) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
     const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
-    ticker.stop();
+    probe.stop();
 
     std::printf("lines: %s\n", qPrintable(lines));
     std::printf("connect to '*** Disconnected ***': %.2f s\n", seconds);
     std::printf("lines per second: %.0f\n", lines.toDouble() / seconds);
-    std::printf("longest event-loop stall: %lld ms\n", static_cast<long long>(longest_gap_ms));
+    std::printf("longest event-loop stall: %lld ms\n", static_cast<long long>(probe.longest_ms()));
+    std::printf("largest backlog waiting for the UI: %.1f MiB\n",
+                static_cast<double>(largest_backlog) / (1 << 20));
     std::printf("peak memory: %.1f MiB (%.1f MiB before connecting)\n",
                 static_cast<double>(peak_resident_kib()) / 1024,
                 static_cast<double>(memory_before) / 1024);

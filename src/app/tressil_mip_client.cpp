@@ -44,4 +44,8 @@ TressilMIPClient::TressilMIPClient(QWidget* master_window)
     master->setFocus();
 }
 
-TressilMIPClient::~TressilMIPClient() = default;
+// The reader must not go on receiving once the window is gone, not even
+// during the program's exit.
+TressilMIPClient::~TressilMIPClient() {
+    end_link();
+}

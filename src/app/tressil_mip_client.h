@@ -5,14 +5,25 @@
 //
 // The road of a byte from the server: a background reader (src/net) receives
 // a chunk on the socket, its StreamFramer cuts it into "line" and "prompt"
-// events, and the reader posts them to message_queue. Every 50 ms the poll on
-// the UI thread drains the queue: lines and prompts go to process_line and
-// process_prompt (src/game), which pull MIP packets out and apply them to
-// player_state and the status panel, detect the login, show the text in the
-// console with its ANSI colours (add_output_ansi, src/app) and run the text
-// recognisers over it. A typed command goes the other way: Return calls
-// send_command (src/input), which writes the text and CR LF to the socket on
-// the UI thread and echoes it in cyan.
+// events, and the reader posts them as one batch to message_queue. Every
+// 50 ms the poll on the UI thread (process_queue, driving the plain
+// QueuePoll) takes the waiting events in order: lines and prompts go to
+// process_line and process_prompt (src/game), which pull MIP packets out and
+// apply them to player_state and the status panel, detect the login, show
+// the text in the console with its ANSI colours (add_output_ansi, src/app)
+// and run the text recognisers over it. A pass stops after 30 ms and goes on
+// at the next turn of the event loop, so a flood never freezes the window.
+// A connection's end travels the same queue: its reader posts the final
+// error and then its end, which the poll hands over after everything before
+// it; only the current connection's end marks the client not connected.
+// Back-pressure: while 4 MiB of events wait for the UI thread the reader
+// receives nothing, and TCP flow control slows the server down.
+//
+// A typed command goes the other way: Return calls send_command (src/input),
+// which writes the text and CR LF to the socket on the UI thread, whole or
+// not at all within 0.1 s, and echoes it in cyan. The connect itself (name
+// lookup included) runs on a thread of its own and reports back to the UI
+// thread; it gives up after 10 s.
 //
 // Member functions live in the folder of the subsystem that owns them, in
 // files named tressil_mip_client_<topic>.cpp, the glue; the plain logic they
@@ -36,8 +47,9 @@
 #include "game/panel_texts.h"
 #include "game/player_state.h"
 #include "game/recogniser_table.h"
-#include "net/batch_cursor.h"
+#include "net/connect_attempt.h"
 #include "net/connection.h"
+#include "net/queue_poll.h"
 #include "net/reader.h"
 
 class QCheckBox;
@@ -68,11 +80,18 @@ class TressilMIPClient : public QObject {
 
     // Server link (src/net)
     // Opens a new connection in place of the old one: stops the previous
-    // socket, connects, sets the time-outs, marks the client connected and
-    // not logged in. On failure `socket` is the new, unconnected socket.
-    Failure open_connection(const std::string& host, int port);
+    // socket (and abandons a connect still under way), and connects a new
+    // one, stored as `socket`, off the UI thread. `done` runs on the UI thread
+    // when the connect ends: on success with the time-outs set, the client
+    // connected and not logged in; on failure, or after connect_timeout,
+    // with the reason. A later open or the client's end abandons the connect
+    // and `done` never runs.
+    void open_connection(const std::string& host, int port,
+                         std::function<void(const Failure&)> done);
 
     static constexpr std::chrono::milliseconds socket_timeout{100};
+    // A connect gives up after this long; tests shorten it.
+    std::chrono::milliseconds connect_timeout{10'000};
 
     // The connect button's action: connects to the game's host and port.
     void reconnect();
@@ -80,22 +99,16 @@ class TressilMIPClient : public QObject {
     // Hands queued server events to the line, prompt and error handlers.
     void process_queue();
 
-    static constexpr std::chrono::milliseconds poll_period{50};
-    // A pass stops after this long and goes on at the next turn of the event
-    // loop, so a flood of server text never freezes the window.
-    static constexpr std::chrono::milliseconds poll_pass_budget{30};
-    // The clock that times a pass; tests put their own clock here.
-    std::function<std::chrono::steady_clock::time_point()> poll_clock = [] {
-        return std::chrono::steady_clock::now();
-    };
+    // The clock that times a poll pass; tests put their own clock here.
+    QueuePoll::Clock poll_clock = [] { return std::chrono::steady_clock::now(); };
 
     std::shared_ptr<Connection> socket;
     std::shared_ptr<std::atomic<bool>> connected;
     std::thread::id reader_thread;
     bool logged_in = false;
     std::shared_ptr<ReaderQueue> message_queue;
-    // The id of the connection most recently opened with success; 0 before.
-    std::uint64_t current_connection = 0;
+    // The connect under way, if any.
+    std::shared_ptr<ConnectAttempt> pending_connect;
     // Shows the modal error dialog. Tests put their own function here to see
     // the dialog without a person closing it.
     std::function<void(const QString& title, const QString& text)> show_error;
@@ -160,15 +173,19 @@ class TressilMIPClient : public QObject {
     // At most one war tick waits at a time, however often a war restarts.
     bool war_tick_pending = false;
 
-    bool handle_next_event();
-    void handle_event(EventView event);
-    void hand_over_end(std::uint64_t connection_id);
+    class PollHandlers;
+    void finish_open(std::uint64_t attempt, Failure failure);
+    void start_session(const std::string& host, int port);
     void show_disconnected();
+    // Ends the connection's reader and any connect under way, for good.
+    void end_link();
 
     QTimer* poll_timer = nullptr;
-    // Events taken from message_queue and not handled yet.
-    BatchCursor unhandled_events;
-    std::uint64_t connections_opened = 0;
+    QueuePoll queue_poll{message_queue, connected};
+    // How `done` of the connect under way is told, and which connect that
+    // is: results and time-outs of older ones are stale.
+    std::function<void(const Failure&)> connect_done;
+    std::uint64_t connect_attempts = 0;
 
     QWidget* build_top_bar();
     QWidget* build_main_area();

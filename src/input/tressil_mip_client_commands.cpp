@@ -19,7 +19,9 @@ void TressilMIPClient::send_command() {
         cmd_entry->clear();
         return;
     } else if (socket->send_text(typed + "\r\n")) {
-        // Not ASCII, or the socket refused it: the text stays to be mended.
+        // Not ASCII, or the socket took none of it (broken, still
+        // connecting, or the server not reading for 0.1 s): nothing of it
+        // went out, and the text stays to be mended or sent again.
         add_output("*** Send failed ***\n", ColourTag::red);
     } else {
         add_output("> " + typed + "\n", ColourTag::cyan);

@@ -1,7 +1,9 @@
 #include "net/connection.h"
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -13,6 +15,12 @@
 #include "net/ascii_text.h"
 
 namespace {
+
+using std::chrono::steady_clock;
+
+// How often a connect that is waiting looks whether it was stopped; stop()
+// usually wakes it at once, this bounds the rare case where it cannot.
+constexpr int stop_check_ms = 100;
 
 std::string system_error(int error) {
     return std::strerror(error);
@@ -46,8 +54,50 @@ Failure Connection::connect(const std::string& host, int port) {
         return lookup == EAI_SYSTEM ? system_error(errno) : std::string(gai_strerror(lookup));
     }
     const std::unique_ptr<addrinfo, AddrinfoFree> first(found);
-    if (::connect(fd_, first->ai_addr, first->ai_addrlen) != 0) {
+    // Connecting without blocking lets stop() end the wait for a host that
+    // never answers; the reader then wants the socket blocking again.
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK) != 0) {
         return system_error(errno);
+    }
+    if (stopped()) {
+        return system_error(ECANCELED);
+    }
+    if (::connect(fd_, first->ai_addr, first->ai_addrlen) != 0) {
+        if (errno != EINPROGRESS) {
+            return system_error(errno);
+        }
+        if (Failure failure = wait_until_connected()) {
+            return failure;
+        }
+    }
+    if (::fcntl(fd_, F_SETFL, flags) != 0) {
+        return system_error(errno);
+    }
+    connected_.store(true);
+    return std::nullopt;
+}
+
+Failure Connection::wait_until_connected() {
+    pollfd entry{fd_, POLLOUT, 0};
+    int ready = 0;
+    while (ready <= 0 && !stopped()) {
+        ready = ::poll(&entry, 1, stop_check_ms);
+        if (ready < 0 && errno != EINTR) {
+            return system_error(errno);
+        }
+    }
+    // A shutdown wakes the wait without an error of its own.
+    if (stopped()) {
+        return system_error(ECANCELED);
+    }
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+        return system_error(errno);
+    }
+    if (error != 0) {
+        return system_error(error);
     }
     return std::nullopt;
 }
@@ -56,18 +106,28 @@ Failure Connection::set_timeout(std::chrono::milliseconds timeout) {
     timeval tv{};
     tv.tv_sec = static_cast<time_t>(timeout.count() / 1000);
     tv.tv_usec = static_cast<suseconds_t>((timeout.count() % 1000) * 1000);
-    for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO}) {
-        if (::setsockopt(fd_, SOL_SOCKET, option, &tv, sizeof tv) != 0) {
-            return system_error(errno);
-        }
+    if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) {
+        return system_error(errno);
     }
+    write_timeout_ = timeout;
     return std::nullopt;
 }
 
 Failure Connection::send_bytes(std::string_view bytes) {
-    if (::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) < 0) {
-        return system_error(errno);
+    if (!connected_.load()) {
+        return system_error(ENOTCONN);
     }
+    const auto deadline = steady_clock::now() + write_timeout_;
+    const Written rest = write_until(rest_, deadline);
+    rest_.erase(0, rest.size);
+    if (rest.failure) {
+        return rest.failure;
+    }
+    const Written written = write_until(bytes, deadline);
+    if (written.failure && (written.size == 0 || !written.timed_out)) {
+        return written.failure;
+    }
+    rest_.assign(bytes.substr(written.size));
     return std::nullopt;
 }
 
@@ -76,6 +136,40 @@ Failure Connection::send_text(std::string_view text) {
         return std::string("the text holds characters outside ASCII");
     }
     return send_bytes(text);
+}
+
+void Connection::send_rest() {
+    if (!rest_.empty() && connected_.load()) {
+        rest_.erase(0, write_until(rest_, steady_clock::now()).size);
+    }
+}
+
+// Writes without blocking, and waits for room only until the deadline.
+Connection::Written Connection::write_until(std::string_view bytes,
+                                            steady_clock::time_point deadline) {
+    Written written;
+    while (written.size < bytes.size()) {
+        const ssize_t sent = ::send(fd_, bytes.data() + written.size, bytes.size() - written.size,
+                                    MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent > 0) {
+            written.size += static_cast<std::size_t>(sent);
+            continue;
+        }
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            written.failure = system_error(errno);
+            return written;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now());
+        if (left.count() <= 0) {
+            written.failure = system_error(EAGAIN);
+            written.timed_out = true;
+            return written;
+        }
+        pollfd entry{fd_, POLLOUT, 0};
+        ::poll(&entry, 1, static_cast<int>(left.count()));
+    }
+    return written;
 }
 
 Connection::ReceiveResult Connection::receive(char* buffer, std::size_t capacity) {

@@ -13,11 +13,11 @@ using Failure = std::optional<std::string>;
 
 // One IPv4 TCP stream socket to the game server.
 //
-// The UI thread connects, sends and stops it; the connection's reader thread
-// receives on it at the same time. stop() ends a receive in progress on
-// another thread; the descriptor itself is closed only when the last owner
-// lets go, so a reader that is still receiving never sees its number reused
-// by a newer socket.
+// A connect thread connects it, the UI thread writes to it and stops it, and
+// the connection's reader thread receives on it at the same time. stop() ends
+// a connect or a receive in progress on another thread; the descriptor itself
+// is closed only when the last owner lets go, so a reader that is still
+// receiving never sees its number reused by a newer socket.
 class Connection {
   public:
     enum class Received { data, timed_out, closed, failed };
@@ -31,34 +31,60 @@ class Connection {
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Looks the host up to its first IPv4 address and connects to it; blocks
-    // until the connect succeeds or fails.
+    // Looks the host up to its first IPv4 address and connects to it. Blocks
+    // until the connect succeeds or fails, or the socket is stopped (then
+    // within a tenth of a second), so it belongs on a thread of its own.
     Failure connect(const std::string& host, int port);
 
-    // From now on each receive and each send waits at most this long.
+    // From now on each receive, and each write, waits at most this long.
     Failure set_timeout(std::chrono::milliseconds timeout);
 
-    // Hands the bytes to the socket in one send call. A short write is not
-    // retried. A peer that has gone away gives an error, never SIGPIPE.
+    // Writes the bytes whole, or none of them and fails, waiting at most the
+    // time-out for the peer to take them (not at all before set_timeout).
+    //
+    // A peer that stops reading can leave a write cut short after its first
+    // bytes went out. Its rest then goes out first, before any later bytes:
+    // send_rest() sends what the peer takes meanwhile, and a write that finds
+    // the rest still waiting finishes it first, or fails without writing
+    // anything of its own. So the stream never carries the start of one line
+    // followed by another. A peer that has gone away gives an error, never
+    // SIGPIPE. Only one thread writes.
     Failure send_bytes(std::string_view bytes);
 
     // Sends text that must be ASCII: any other byte fails the whole text and
     // nothing is written.
     Failure send_text(std::string_view text);
 
+    // Sends as much of a cut-short write's rest as the peer takes now,
+    // without waiting.
+    void send_rest();
+    std::size_t unsent_rest() const { return rest_.size(); }
+
     // Receives up to `capacity` bytes. After stop(), every receive fails,
     // even one that the shutdown made return zero bytes.
     ReceiveResult receive(char* buffer, std::size_t capacity);
 
-    // Stops the socket: nothing more is sent or received, and a receive in
-    // progress on another thread returns at once.
+    // Stops the socket: nothing more is sent or received, and a connect or a
+    // receive in progress on another thread returns at once.
     void stop();
     bool stopped() const { return stopped_.load(); }
 
     int descriptor() const { return fd_; }
 
   private:
+    struct Written {
+        std::size_t size = 0;
+        Failure failure;
+        bool timed_out = false;
+    };
+    Failure wait_until_connected();
+    Written write_until(std::string_view bytes, std::chrono::steady_clock::time_point deadline);
+
     const int fd_;
     const int create_errno_;
     std::atomic<bool> stopped_{false};
+    std::atomic<bool> connected_{false};
+    std::chrono::milliseconds write_timeout_{0};
+    // What a write cut short still owes the stream; the writing thread's own.
+    std::string rest_;
 };

@@ -66,6 +66,8 @@ class EventBatch {
     void add_ascii(EventKind kind, std::string_view bytes);
 
     std::size_t size() const { return entries_.size(); }
+    // The bytes its events take: their texts and where each ends.
+    std::size_t footprint() const { return text_.size() + entries_.size() * sizeof(Entry); }
     bool empty() const { return entries_.empty(); }
     EventView operator[](std::size_t index) const;
 

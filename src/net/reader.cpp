@@ -1,6 +1,7 @@
 #include "net/reader.h"
 
 #include <array>
+#include <chrono>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,10 @@
 namespace {
 
 enum class Ending { none, disconnected, failed };
+
+// As long as a receive may wait: a reader that waits for room notices a stop
+// no later than one that waits for data.
+constexpr std::chrono::milliseconds room_wait{100};
 
 void post_events(const ReaderLink& link, EventBatch events) {
     // Text held without a line end completes nothing; the queue need not
@@ -23,6 +28,13 @@ Ending receive_and_post(const ReaderLink& link) {
     StreamFramer framer;
     std::array<char, receive_size> buffer{};
     while (link.connected->load()) {
+        if (!link.queue->wait_for_room(reader_backlog_limit, room_wait)) {
+            // Ends as a receive on the stopped socket would.
+            if (link.connection->stopped()) {
+                return Ending::failed;
+            }
+            continue;
+        }
         const auto got = link.connection->receive(buffer.data(), buffer.size());
         switch (got.outcome) {
             case Connection::Received::timed_out:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -21,7 +22,15 @@ struct ReaderEnded {
 // A reader posts the events of each received chunk as one batch, and its
 // final error as a batch of one.
 using ReaderMessage = std::variant<EventBatch, ReaderEnded>;
-using ReaderQueue = MessageQueue<ReaderMessage>;
+
+// What a message holds back of the reader's backlog: a batch its footprint.
+struct ReaderMessageBytes {
+    std::size_t operator()(const ReaderMessage& message) const {
+        const auto* batch = std::get_if<EventBatch>(&message);
+        return batch == nullptr ? 0 : batch->footprint();
+    }
+};
+using ReaderQueue = MessageQueue<ReaderMessage, ReaderMessageBytes>;
 
 // Everything a reader touches, each part co-owned with the UI thread. A
 // reader holds no pointer to the client or to any widget, so one that is
@@ -35,10 +44,17 @@ struct ReaderLink {
 
 inline constexpr std::size_t receive_size = 4096;
 
+// A reader receives nothing more while events of this many bytes wait for
+// the UI thread (posted and not yet handled); the server's writes then stall
+// under TCP flow control instead of the client's memory growing. At most one
+// more chunk's events go beyond it.
+inline constexpr std::size_t reader_backlog_limit = std::size_t{4} << 20;
+
 // The reader's body: receives on the link's connection while the client is
-// connected, frames what arrives and posts the events; posts the error that
-// ended it ("Disconnected" or "Connection error"), then its ReaderEnded.
-// Text still held without a line end is dropped.
+// connected, frames what arrives and posts the events; posts the error that ended it
+// ("Disconnected" or "Connection error"), then its ReaderEnded. Text still held without a line end
+// is dropped. While the backlog is full it waits, and a stop or the end of `connected` still ends
+// it within a tenth of a second.
 void read_mud(const ReaderLink& link);
 
 // Runs read_mud on a detached thread, which never keeps the program alive.

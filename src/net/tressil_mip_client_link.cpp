@@ -6,26 +6,51 @@
 #include <QTimer>
 #include <exception>
 #include <string>
-#include <utility>
 
 #include "app/console_view.h"
 #include "app/theme.h"
 #include "app/tressil_mip_client.h"
 #include "net/endpoint.h"
 
+// The client's handlers, as the poll sees them.
+class TressilMIPClient::PollHandlers final : public PollHandler {
+  public:
+    explicit PollHandlers(TressilMIPClient& client) : client_(client) {}
+
+    void line(std::string_view text) override { client_.process_line(text); }
+    void prompt(std::string_view text) override { client_.process_prompt(text); }
+    void error(std::string_view text) override {
+        client_.add_output("\n*** " + std::string(text) + " ***\n", ColourTag::red);
+    }
+    void connection_ended() override { client_.show_disconnected(); }
+
+  private:
+    TressilMIPClient& client_;
+};
+
 void TressilMIPClient::reconnect() {
     const Endpoint endpoint = default_endpoint();
     connect_to_mud(endpoint.host, endpoint.port);
 }
 
+// A click while a connect is under way starts afresh: the open abandons the
+// pending connect, whose outcome is then never shown.
 void TressilMIPClient::connect_to_mud(const std::string& host, int port) {
-    if (Failure failure = open_connection(host, port)) {
-        show_error("Error", QString::fromStdString("Connection failed: " + *failure));
-        return;
-    }
-    current_connection = ++connections_opened;
+    open_connection(host, port, [this, host, port](const Failure& failure) {
+        if (failure) {
+            show_error("Error", QString::fromStdString("Connection failed: " + *failure));
+            // The poll waited while the connect was under way; what the old
+            // connection left in the queue is shown now.
+            poll_timer->start(0);
+            return;
+        }
+        start_session(host, port);
+    });
+}
+
+void TressilMIPClient::start_session(const std::string& host, int port) {
     try {
-        reader_thread = start_reader({socket, message_queue, connected, current_connection});
+        reader_thread = start_reader({socket, message_queue, connected, queue_poll.make_current()});
     } catch (const std::exception& e) {
         // No reader will ever hand this connection's end over: end it here.
         socket->stop();
@@ -39,7 +64,7 @@ void TressilMIPClient::connect_to_mud(const std::string& host, int port) {
     reconnect_btn->setText("Reconnect");
     // One poll chain at a time: restarting the single timer replaces any
     // pass already waiting.
-    poll_timer->start(poll_period);
+    poll_timer->start(QueuePoll::period);
     add_output("Connected to " + host + ":" + std::to_string(port) + "\n", ColourTag::green);
     add_output("MIP Enhanced Client Ready\n", ColourTag::cyan);
     add_output("[MIP identification will be sent after login]\n", ColourTag::debug);
@@ -47,67 +72,26 @@ void TressilMIPClient::connect_to_mud(const std::string& host, int port) {
 }
 
 void TressilMIPClient::process_queue() {
-    const auto pass_start = poll_clock();
-    // Everything a pass writes is laid out once, at its end.
-    const ConsoleView::Batch console_batch(*output);
-    while (poll_clock() - pass_start < poll_pass_budget && handle_next_event()) {
-    }
-    if (unhandled_events.done()) {
-        // Let go of the handled batch at once: it may hold a long line.
-        unhandled_events.start({});
-    }
-    if (!unhandled_events.done() || !message_queue->empty()) {
-        poll_timer->start(0);
-    } else if (connected->load()) {
-        poll_timer->start(poll_period);
-    }
-}
-
-// Handles the next event of the batch in hand, or else takes the next
-// message from the queue; false when there is nothing left to do.
-bool TressilMIPClient::handle_next_event() {
-    if (!unhandled_events.done()) {
-        handle_event(unhandled_events.take());
-        return true;
-    }
-    ReaderMessage message{ReaderEnded{0}};
-    if (!message_queue->take(message)) {
-        return false;
-    }
-    if (auto* batch = std::get_if<EventBatch>(&message)) {
-        unhandled_events.start(std::move(*batch));
-    } else {
-        hand_over_end(std::get<ReaderEnded>(message).connection_id);
-    }
-    return true;
-}
-
-void TressilMIPClient::handle_event(EventView event) {
-    // A handler that fails gives up its one event; the next is handled as usual.
-    try {
-        switch (event.kind) {
-            case EventKind::line:
-                process_line(event.text);
-                break;
-            case EventKind::prompt:
-                process_prompt(event.text);
-                break;
-            case EventKind::error:
-                add_output("\n*** " + std::string(event.text) + " ***\n", ColourTag::red);
-                break;
-        }
-    } catch (...) {  // NOLINT(bugprone-empty-catch): giving the event up is the handling
-    }
-}
-
-// The end of a reader whose connection is no longer current changes nothing:
-// a reconnect has already made a newer connection current.
-void TressilMIPClient::hand_over_end(std::uint64_t connection_id) {
-    if (connection_id != current_connection) {
+    // While a connect is under way the queue waits, as it would behind a
+    // connect that held the UI thread: whatever the old connection left is
+    // shown after the new connection's messages, and its end, handed over
+    // then, no longer concerns the current connection.
+    if (pending_connect) {
         return;
     }
-    connected->store(false);
-    show_disconnected();
+    if (socket) {
+        socket->send_rest();
+    }
+    PollHandlers handlers(*this);
+    std::optional<std::chrono::milliseconds> next;
+    {
+        // Everything a pass writes is laid out once, at its end.
+        const ConsoleView::Batch console_batch(*output);
+        next = queue_poll.run_pass(handlers, poll_clock);
+    }
+    if (next) {
+        poll_timer->start(*next);
+    }
 }
 
 void TressilMIPClient::show_disconnected() {

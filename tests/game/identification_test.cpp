@@ -17,7 +17,7 @@ class Identification : public GameClientFixture {
     Identification() { connect_client(); }
 
     void connect_client() {
-        ASSERT_EQ(client->open_connection("127.0.0.1", listener.port()), std::nullopt);
+        ASSERT_EQ(open_and_wait("127.0.0.1", listener.port()), std::nullopt);
         server = listener.accept();
     }
 

@@ -1,15 +1,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "support/client_fixture.h"
 #include "support/loopback_listener.h"
+#include "support/wait.h"
 
 namespace {
 
 class ClientOpenTest : public ClientFixture {
   protected:
     void open_first_connection() {
-        ASSERT_EQ(client->open_connection("127.0.0.1", first.port()), std::nullopt);
+        ASSERT_EQ(open_and_wait("127.0.0.1", first.port()), std::nullopt);
         client->logged_in = true;
     }
 
@@ -26,11 +29,12 @@ class ClientOpenTest : public ClientFixture {
 
 TEST_F(ClientOpenTest, OpenConnectsWithShortTimeoutsAndStartsLoggedOut) {
     client->logged_in = true;
-    ASSERT_EQ(client->open_connection("127.0.0.1", first.port()), std::nullopt);
+    ASSERT_EQ(open_and_wait("127.0.0.1", first.port()), std::nullopt);
     Peer peer = first.accept();
     ASSERT_NE(client->socket, nullptr);
     EXPECT_TRUE(client->connected->load());
     EXPECT_FALSE(client->logged_in);
+    EXPECT_EQ(client->pending_connect, nullptr);
     EXPECT_EQ(receive_once(*client->socket), Connection::Received::timed_out);
     ASSERT_EQ(client->socket->send_text("look\r\n"), std::nullopt);
     EXPECT_EQ(peer.read(6), "look\r\n");
@@ -44,7 +48,7 @@ TEST_F(ClientOpenTest, SecondOpenStopsTheFirstSocketAndKeepsItsHandleForItsReade
     Peer first_peer = first.accept();
     const std::shared_ptr<Connection> reader_share = client->socket;
 
-    ASSERT_EQ(client->open_connection("127.0.0.1", second.port()), std::nullopt);
+    ASSERT_EQ(open_and_wait("127.0.0.1", second.port()), std::nullopt);
     Peer second_peer = second.accept();
 
     EXPECT_NE(client->socket, reader_share);
@@ -56,15 +60,15 @@ TEST_F(ClientOpenTest, SecondOpenStopsTheFirstSocketAndKeepsItsHandleForItsReade
     EXPECT_FALSE(client->logged_in);
 }
 
-// The old socket is stopped before the new connect, so it is stopped even
-// when that connect fails; the failed open leaves the flags alone and keeps
-// the new, unconnected socket.
+// The old socket is stopped when the open begins, before its connect has an
+// outcome, so it is stopped even when that connect fails; the failed open
+// leaves the flags alone and keeps the new, unconnected socket.
 TEST_F(ClientOpenTest, FailedSecondOpenHasStillStoppedTheFirstSocket) {
     open_first_connection();
     Peer first_peer = first.accept();
     const std::shared_ptr<Connection> reader_share = client->socket;
 
-    const Failure failure = client->open_connection("127.0.0.1", closed_port());
+    const Failure failure = open_and_wait("127.0.0.1", closed_port());
 
     ASSERT_TRUE(failure.has_value());
     EXPECT_FALSE(failure->empty());
@@ -76,8 +80,51 @@ TEST_F(ClientOpenTest, FailedSecondOpenHasStillStoppedTheFirstSocket) {
     EXPECT_TRUE(client->logged_in);
 }
 
+TEST_F(ClientOpenTest, OldSocketIsStoppedBeforeTheNewConnectHasAnOutcome) {
+    open_first_connection();
+    Peer first_peer = first.accept();
+    const std::shared_ptr<Connection> reader_share = client->socket;
+    const SilentListener never_answers;
+
+    client->open_connection("127.0.0.1", never_answers.port(), [](const Failure&) {});
+
+    EXPECT_TRUE(reader_share->stopped());
+    EXPECT_NE(client->pending_connect, nullptr);
+    EXPECT_TRUE(first_peer.sees_end_of_stream());
+}
+
+// A second open while the first still waits for its host replaces it: the
+// first is never reported, not even once its connect thread has ended.
+TEST_F(ClientOpenTest, SecondOpenAbandonsAConnectUnderWay) {
+    const SilentListener never_answers;
+    int first_outcomes = 0;
+    client->open_connection("127.0.0.1", never_answers.port(),
+                            [&](const Failure&) { ++first_outcomes; });
+    const std::weak_ptr<Connection> abandoned = client->socket;
+
+    ASSERT_EQ(open_and_wait("127.0.0.1", second.port()), std::nullopt);
+    Peer peer = second.accept();
+
+    EXPECT_TRUE(wait_until([&] { return abandoned.expired(); })) << "its connect thread lives on";
+    QApplication::processEvents();
+    EXPECT_EQ(first_outcomes, 0);
+    EXPECT_TRUE(client->connected->load());
+    ASSERT_EQ(client->socket->send_text("look\r\n"), std::nullopt);
+    EXPECT_EQ(peer.read(6), "look\r\n");
+}
+
+TEST_F(ClientOpenTest, ConnectThatNeverEndsGivesUpAfterTheTimeOut) {
+    const SilentListener never_answers;
+    client->connect_timeout = std::chrono::milliseconds(200);
+    EXPECT_EQ(open_and_wait("127.0.0.1", never_answers.port()), "Connection timed out");
+    EXPECT_FALSE(client->connected->load());
+    EXPECT_EQ(client->pending_connect, nullptr);
+    ASSERT_NE(client->socket, nullptr);
+    EXPECT_TRUE(client->socket->stopped());
+}
+
 TEST_F(ClientOpenTest, UnresolvableHostIsReturnedAsAFailure) {
-    const Failure failure = client->open_connection("no-such-host.invalid", 2222);
+    const Failure failure = open_and_wait("no-such-host.invalid", 2222);
     ASSERT_TRUE(failure.has_value());
     EXPECT_FALSE(failure->empty());
     EXPECT_FALSE(client->connected->load());

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 
+#include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "net/batch_events.h"
 #include "net/event_printer.h"
+#include "support/eventually.h"
 #include "support/loopback_listener.h"
+#include "support/thread_syscalls.h"
 
 void PrintTo(const ReaderEnded& ended, std::ostream* out) {
     *out << "end of connection " << ended.connection_id;
@@ -22,7 +27,7 @@ using namespace std::chrono_literals;
 // What a reader posted, with its batches taken apart into their events.
 using Posted = std::variant<Event, ReaderEnded>;
 
-Posted line(const char* text) {
+Posted line(const std::string& text) {
     return Event{EventKind::line, text};
 }
 Posted error(const char* text) {
@@ -34,6 +39,11 @@ class Reader : public testing::Test {
   protected:
     Reader() {
         link.connection = std::make_shared<Connection>();
+        // Without a fixed buffer the kernel may grow it to tens of
+        // megabytes, and a flood would take that long to meet flow control.
+        const int receive_buffer = 64 * 1024;
+        ::setsockopt(link.connection->descriptor(), SOL_SOCKET, SO_RCVBUF, &receive_buffer,
+                     sizeof receive_buffer);
         EXPECT_EQ(link.connection->connect("127.0.0.1", listener.port()), std::nullopt);
         EXPECT_EQ(link.connection->set_timeout(100ms), std::nullopt);
         link.queue = std::make_shared<ReaderQueue>();
@@ -45,26 +55,25 @@ class Reader : public testing::Test {
     void start() { start_reader(link); }
 
     // Everything the reader posts, up to and including its end (waits at
-    // most five seconds for it).
+    // most ten seconds for it), taken as the UI thread takes it.
     std::vector<Posted> messages_until_end() {
         std::vector<Posted> got;
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (std::chrono::steady_clock::now() < deadline) {
+        eventually([&] {
             ReaderMessage message{ReaderEnded{0}};
-            if (!link.queue->take(message)) {
-                std::this_thread::sleep_for(1ms);
-                continue;
+            while (link.queue->take(message)) {
+                link.queue->release(ReaderQueue::weight_of(message));
+                if (const auto* ended = std::get_if<ReaderEnded>(&message)) {
+                    got.emplace_back(*ended);
+                    return true;
+                }
+                const auto& batch = std::get<EventBatch>(message);
+                EXPECT_FALSE(batch.empty()) << "an empty batch was posted";
+                for (Event& event : to_events(batch)) {
+                    got.emplace_back(std::move(event));
+                }
             }
-            if (const auto* ended = std::get_if<ReaderEnded>(&message)) {
-                got.emplace_back(*ended);
-                break;
-            }
-            const auto& batch = std::get<EventBatch>(message);
-            EXPECT_FALSE(batch.empty()) << "an empty batch was posted";
-            for (Event& event : to_events(batch)) {
-                got.emplace_back(std::move(event));
-            }
-        }
+            return false;
+        });
         return got;
     }
 
@@ -85,7 +94,7 @@ TEST_F(Reader, LinesInOrderThenDisconnectedAndItsEnd) {
 TEST_F(Reader, StoppedByAReconnectEndsAsAFailure) {
     Peer server = listener.accept();
     start();
-    std::this_thread::sleep_for(50ms);  // let it block in a receive
+    ASSERT_TRUE(eventually([] { return some_thread_is_in(SYS_recvfrom); }));
     link.connection->stop();
     EXPECT_EQ(messages_until_end(),
               (std::vector<Posted>{error("Connection error"), ReaderEnded{7}}));
@@ -122,6 +131,105 @@ TEST_F(Reader, ALongStreamArrivesWhole) {
     expected.emplace_back(error("Disconnected"));
     expected.emplace_back(ReaderEnded{7});
     EXPECT_EQ(messages_until_end(), expected);
+}
+
+// A server that floods a client whose UI thread takes nothing for a while.
+class FloodedReader : public Reader {
+  protected:
+    static constexpr int flood_lines = 200'000;  // about 8 MiB, twice the backlog
+
+    static std::string flood_line(int i) { return "flood line " + std::to_string(i) + " padding"; }
+
+    // Sends the flood in blocks, counting what the kernel took, then closes.
+    void start_flood() {
+        server.limit_send_buffer(64 * 1024);
+        flood = std::thread([this] {
+            std::string block;
+            for (int i = 0; i < flood_lines; ++i) {
+                block += flood_line(i) + "\r\n";
+                if (block.size() >= std::size_t{64} * 1024 || i + 1 == flood_lines) {
+                    server.send(block);
+                    sent += block.size();
+                    block.clear();
+                }
+            }
+            server.close();
+        });
+    }
+
+    // Waits until the reader holds back on a full backlog.
+    bool reader_held_back() {
+        return eventually([&] { return link.queue->producers_waiting() == 1; });
+    }
+
+    // Once the reader has ended, closing the client's socket with the
+    // flood still unread resets the connection, which ends a server that is
+    // blocked in a send.
+    void end_flood() {
+        link.connection.reset();
+        flood.join();
+    }
+
+    ~FloodedReader() override {
+        if (flood.joinable()) {
+            // A test that failed early.
+            link.connection->stop();
+            messages_until_end();
+            end_flood();
+        }
+    }
+
+    Peer server = listener.accept();
+    std::thread flood;
+    std::atomic<std::size_t> sent{0};
+};
+
+// The reader stops receiving while the backlog is full, so TCP flow control
+// stalls the server instead of the client's memory growing; once the UI
+// thread catches up, every line arrives, in order.
+TEST_F(FloodedReader, BacklogIsBoundedAndNothingIsLost) {
+    start();
+    start_flood();
+    ASSERT_TRUE(reader_held_back()) << "the reader never held back; sent " << sent;
+    // One chunk's events may go beyond the limit: 4 KiB of text and, for
+    // these lines, a hundred entries.
+    EXPECT_LE(link.queue->waiting_bytes(), reader_backlog_limit + std::size_t{8} * 1024);
+    EXPECT_LT(sent.load(), std::size_t{8} << 20) << "the server was not slowed down";
+
+    const std::vector<Posted> got = messages_until_end();
+    flood.join();
+    ASSERT_EQ(got.size(), std::size_t{flood_lines} + 2);
+    for (int i = 0; i < flood_lines; ++i) {
+        ASSERT_EQ(got[i], line(flood_line(i))) << "line " << i;
+    }
+    EXPECT_EQ(got[flood_lines], error("Disconnected"));
+    EXPECT_EQ(got[flood_lines + 1], Posted(ReaderEnded{7}));
+}
+
+TEST_F(FloodedReader, StopEndsAReaderThatIsHeldBack) {
+    start();
+    start_flood();
+    ASSERT_TRUE(reader_held_back());
+    link.connection->stop();
+    const std::vector<Posted> got = messages_until_end();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[got.size() - 2], error("Connection error"));
+    EXPECT_EQ(got.back(), Posted(ReaderEnded{7}));
+    end_flood();
+}
+
+TEST_F(FloodedReader, NotConnectedAnyMoreEndsAReaderThatIsHeldBack) {
+    start();
+    start_flood();
+    ASSERT_TRUE(reader_held_back());
+    connected->store(false);
+    const std::vector<Posted> got = messages_until_end();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), Posted(ReaderEnded{7}));
+    EXPECT_TRUE(std::holds_alternative<Event>(got[got.size() - 2]) &&
+                std::get<Event>(got[got.size() - 2]).kind == EventKind::line)
+        << "no error after the client let go";
+    end_flood();
 }
 
 }  // namespace

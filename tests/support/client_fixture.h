@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/tressil_mip_client.h"
+#include "support/wait.h"
 
 // A client on its own window, shown on the offscreen platform, with lookups
 // of its widgets by object name the way a person would find them.
@@ -26,6 +29,16 @@ class ClientFixture : public testing::Test {
     }
 
     QString text_of(const char* label_name) const { return find<QLabel>(label_name)->text(); }
+
+    // Opens the client's connection and waits for the outcome; the limit is
+    // beyond the client's own connect time-out, so an outcome always comes.
+    Failure open_and_wait(const std::string& host, int port) {
+        auto outcome = std::make_shared<std::optional<Failure>>();
+        client->open_connection(host, port,
+                                [outcome](const Failure& failure) { *outcome = failure; });
+        wait_until([&] { return outcome->has_value(); }, client->connect_timeout * 2);
+        return outcome->value_or("no outcome");
+    }
 
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     std::unique_ptr<TressilMIPClient> client;

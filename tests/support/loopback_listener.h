@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -64,6 +65,12 @@ class Peer {
 
     void send(const std::string& bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
 
+    // Keeps the kernel from buffering more than about this much of what this
+    // side sends, so a flood meets flow control soon.
+    void limit_send_buffer(int bytes) {
+        ::setsockopt(fd_, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+    }
+
     // Closes with a reset (RST) instead of an orderly end of stream.
     void reset() {
         const linger abort_on_close{1, 0};
@@ -90,13 +97,17 @@ class Peer {
 // A listening socket on 127.0.0.1 at a port the system picks.
 class LoopbackListener {
   public:
-    LoopbackListener() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    // `backlog` connections can wait to be accepted (one more, on Linux);
+    // port 0 lets the system pick.
+    explicit LoopbackListener(int backlog = 8, int port = 0)
+        : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
         socklen_t length = sizeof address;
         if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(fd_, 8) != 0 ||
+            ::listen(fd_, backlog) != 0 ||
             ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
             throw std::runtime_error("cannot listen on 127.0.0.1");
         }
@@ -121,3 +132,30 @@ class LoopbackListener {
 inline int closed_port() {
     return LoopbackListener().port();
 }
+
+// A host that never answers, on 127.0.0.1: a listener whose one waiting place
+// is taken by a connection of its own that it never accepts. The kernel drops
+// every later SYN to it, so a connect there waits as for a host that drops
+// packets, until the kernel gives up after about two minutes.
+class SilentListener {
+  public:
+    explicit SilentListener(int port = 0)
+        : listener_(0, port), filler_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(listener_.port()));
+        if (::connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            throw std::runtime_error("cannot fill the silent listener's backlog");
+        }
+    }
+    ~SilentListener() { ::close(filler_); }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+
+    int port() const { return listener_.port(); }
+
+  private:
+    LoopbackListener listener_;
+    int filler_;
+};

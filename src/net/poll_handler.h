@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+// Where the queue poll hands what the readers posted: the client's line,
+// prompt and error handlers, and the end of its current connection.
+class PollHandler {
+  public:
+    virtual void line(std::string_view text) = 0;
+    virtual void prompt(std::string_view text) = 0;
+    virtual void error(std::string_view text) = 0;
+    // The current connection's reader has ended; the client is already
+    // marked not connected.
+    virtual void connection_ended() = 0;
+
+  protected:
+    PollHandler() = default;
+    ~PollHandler() = default;
+    PollHandler(const PollHandler&) = default;
+    PollHandler& operator=(const PollHandler&) = default;
+};

@@ -1,0 +1,129 @@
+#include "net/queue_poll.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* kind_name(EventKind kind) {
+    switch (kind) {
+        case EventKind::line:
+            return "line";
+        case EventKind::prompt:
+            return "prompt";
+        case EventKind::error:
+            return "error";
+    }
+    return "unknown";
+}
+
+[[noreturn]] void stop_program(EventView event) {
+    std::string why = "an unknown exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        why = e.what();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the default text says it
+    }
+    std::fprintf(stderr, "The %s handler failed on \"%.*s\": %s\n", kind_name(event.kind),
+                 static_cast<int>(event.text.size()), event.text.data(), why.c_str());
+    std::abort();
+}
+
+}  // namespace
+
+HandlerFailure build_handler_failure() {
+#ifdef TRESSIL_STOP_ON_HANDLER_FAILURE
+    return HandlerFailure::stop_program;
+#else
+    return HandlerFailure::give_up_event;
+#endif
+}
+
+QueuePoll::QueuePoll(std::shared_ptr<ReaderQueue> queue,
+                     std::shared_ptr<std::atomic<bool>> connected, HandlerFailure on_failure)
+    : queue_(std::move(queue)), connected_(std::move(connected)), on_failure_(on_failure) {}
+
+std::uint64_t QueuePoll::make_current() {
+    current_ = ++opened_;
+    return current_;
+}
+
+std::optional<std::chrono::milliseconds> QueuePoll::run_pass(PollHandler& handler,
+                                                             const Clock& now) {
+    const auto pass_start = now();
+    while (now() - pass_start < pass_budget && handle_next(handler)) {
+    }
+    if (in_hand_.done()) {
+        // Let go of the handled batch at once: it may hold a long line.
+        in_hand_.start({});
+    }
+    if (!in_hand_.done() || !queue_->empty()) {
+        return 0ms;
+    }
+    if (connected_->load()) {
+        return period;
+    }
+    return std::nullopt;
+}
+
+// Handles the next event of the batch in hand, taking the next message from
+// the queue first when that batch is done; false when there is nothing left.
+bool QueuePoll::handle_next(PollHandler& handler) {
+    if (in_hand_.done()) {
+        ReaderMessage message{ReaderEnded{0}};
+        if (!queue_->take(message)) {
+            return false;
+        }
+        if (auto* batch = std::get_if<EventBatch>(&message)) {
+            in_hand_bytes_ = ReaderQueue::weight_of(message);
+            in_hand_.start(std::move(*batch));
+        } else {
+            hand_over_end(handler, std::get<ReaderEnded>(message).connection_id);
+        }
+    }
+    if (!in_hand_.done()) {
+        handle(handler, in_hand_.take());
+    }
+    if (in_hand_.done() && in_hand_bytes_ > 0) {
+        queue_->release(std::exchange(in_hand_bytes_, 0));
+    }
+    return true;
+}
+
+void QueuePoll::handle(PollHandler& handler, EventView event) {
+    try {
+        switch (event.kind) {
+            case EventKind::line:
+                handler.line(event.text);
+                break;
+            case EventKind::prompt:
+                handler.prompt(event.text);
+                break;
+            case EventKind::error:
+                handler.error(event.text);
+                break;
+        }
+    } catch (...) {
+        if (on_failure_ == HandlerFailure::stop_program) {
+            stop_program(event);
+        }
+        // Otherwise the event is given up; the next is handled as usual.
+    }
+}
+
+// The end of a reader whose connection is no longer current changes nothing:
+// a reconnect has already made a newer connection current.
+void QueuePoll::hand_over_end(PollHandler& handler, std::uint64_t connection_id) {
+    if (connection_id != current_) {
+        return;
+    }
+    connected_->store(false);
+    handler.connection_ended();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "net/batch_cursor.h"
+#include "net/poll_handler.h"
+#include "net/reader.h"
+
+// What a handler that throws costs. The game's rule is that the one event is
+// given up and play goes on; in debug and test builds a throwing handler is
+// a fault to be fixed, so the program stops there and says why.
+enum class HandlerFailure { give_up_event, stop_program };
+
+// This build's choice: stop_program in debug and test builds.
+HandlerFailure build_handler_failure();
+
+// The UI side of the readers' queue, as plain logic: the client runs a pass
+// on every turn of its poll timer.
+//
+// A pass hands the waiting events to a PollHandler in arrival order until
+// the queue is empty or the pass has run for its budget; a pass that runs
+// out of time in the middle of a batch leaves the rest for the next. A
+// reader's end comes through the same queue, after its last event; only the
+// end of the current connection marks the client not connected. The bytes
+// of a batch count against the readers' backlog until every event of it has
+// been handled.
+class QueuePoll {
+  public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    static constexpr std::chrono::milliseconds period{50};
+    // A pass stops after this long and goes on at the next turn of the event
+    // loop, so a flood of server text never freezes the window.
+    static constexpr std::chrono::milliseconds pass_budget{30};
+
+    QueuePoll(std::shared_ptr<ReaderQueue> queue, std::shared_ptr<std::atomic<bool>> connected,
+              HandlerFailure on_failure = build_handler_failure());
+
+    // The connection just opened becomes the current one; returns the id its
+    // reader hands its end over with.
+    std::uint64_t make_current();
+
+    // Runs one pass, reading the time from `now`. Returns when to run the
+    // next: at once while events are left, after `period` while connected,
+    // otherwise never.
+    std::optional<std::chrono::milliseconds> run_pass(PollHandler& handler, const Clock& now);
+
+  private:
+    bool handle_next(PollHandler& handler);
+    void handle(PollHandler& handler, EventView event);
+    void hand_over_end(PollHandler& handler, std::uint64_t connection_id);
+
+    std::shared_ptr<ReaderQueue> queue_;
+    std::shared_ptr<std::atomic<bool>> connected_;
+    HandlerFailure on_failure_;
+    // Events taken from the queue and not handled yet, and their bytes.
+    BatchCursor in_hand_;
+    std::size_t in_hand_bytes_ = 0;
+    std::uint64_t current_ = 0;
+    std::uint64_t opened_ = 0;
+};
