@@ -38,12 +38,22 @@ const char* kind_name(EventKind kind) {
 
 }  // namespace
 
-HandlerFailure build_handler_failure() {
-#ifdef TRESSIL_STOP_ON_HANDLER_FAILURE
-    return HandlerFailure::stop_program;
+namespace {
+
+#ifdef NDEBUG
+std::atomic<HandlerFailure> default_choice{HandlerFailure::give_up_event};
 #else
-    return HandlerFailure::give_up_event;
+std::atomic<HandlerFailure> default_choice{HandlerFailure::stop_program};
 #endif
+
+}  // namespace
+
+HandlerFailure default_handler_failure() {
+    return default_choice.load();
+}
+
+void set_default_handler_failure(HandlerFailure choice) {
+    default_choice.store(choice);
 }
 
 QueuePoll::QueuePoll(std::shared_ptr<ReaderQueue> queue,

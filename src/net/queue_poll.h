@@ -17,8 +17,12 @@
 // a fault to be fixed, so the program stops there and says why.
 enum class HandlerFailure { give_up_event, stop_program };
 
-// This build's choice: stop_program in debug and test builds.
-HandlerFailure build_handler_failure();
+// The choice for polls made from now on: stop_program in debug builds,
+// give_up_event otherwise. Test programs choose stop_program at start; the
+// choice is the program's, not the build's, so a package built beside the
+// tests still plays on.
+HandlerFailure default_handler_failure();
+void set_default_handler_failure(HandlerFailure choice);
 
 // The UI side of the readers' queue, as plain logic: the client runs a pass
 // on every turn of its poll timer.
@@ -40,7 +44,7 @@ class QueuePoll {
     static constexpr std::chrono::milliseconds pass_budget{30};
 
     QueuePoll(std::shared_ptr<ReaderQueue> queue, std::shared_ptr<std::atomic<bool>> connected,
-              HandlerFailure on_failure = build_handler_failure());
+              HandlerFailure on_failure = default_handler_failure());
 
     // The connection just opened becomes the current one; returns the id its
     // reader hands its end over with.

@@ -187,9 +187,23 @@ TEST_F(Poll, FailingHandlerStopsTheProgramInDebugAndTestBuilds) {
                  "The line handler failed on \"look east\": no such room");
 }
 
-// The client in this build must not hide a handler's fault from the tests.
-TEST(HandlerFailurePolicy, TestBuildsStopTheProgram) {
-    EXPECT_EQ(build_handler_failure(), HandlerFailure::stop_program);
+// A program chooses for the polls it makes afterwards: the test programs of
+// the client choose to stop, so no handler's fault hides from them.
+TEST_F(Poll, PollsMadeAfterAChoiceFollowIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const HandlerFailure before = default_handler_failure();
+    set_default_handler_failure(HandlerFailure::stop_program);
+    QueuePoll strict(queue, connected);
+    set_default_handler_failure(HandlerFailure::give_up_event);
+    QueuePoll lenient(queue, connected);
+    set_default_handler_failure(before);
+
+    handler.fails_on = "look east";
+    queue->post(batch({{line, "look east"}}));
+    EXPECT_DEATH(strict.run_pass(handler, [] { return std::chrono::steady_clock::now(); }),
+                 "The line handler failed");
+    lenient.run_pass(handler, [] { return std::chrono::steady_clock::now(); });
+    EXPECT_EQ(handler.calls, (std::vector<std::string>{"line:look east"}));
 }
 
 }  // namespace
