@@ -129,6 +129,9 @@ class TressilMIPClient : public QObject {
         return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
             .count();
     };
+    // The war clock's one pending tick. Arming it again replaces the tick
+    // waiting, so a restarted war's clock follows the new start.
+    QTimer* war_tick = nullptr;
 
     // Widgets, built by create_ui and owned by master.
     QLabel* title_label = nullptr;
@@ -157,8 +160,6 @@ class TressilMIPClient : public QObject {
     void show_panel_edit(const PanelEdit& edit);
     QLabel* label_for(PanelLabel label) const;
     void apply_finding(const Finding& finding);
-    // At most one war tick waits at a time, however often a war restarts.
-    bool war_tick_pending = false;
 
     bool handle_next_event();
     void handle_event(EventView event);

@@ -1,7 +1,6 @@
 // TressilMIPClient glue: the update_ operations that show player_state on the panel.
 
 #include <QTimer>
-#include <chrono>
 
 #include "app/label_text.h"
 #include "app/percent_bar.h"
@@ -9,8 +8,6 @@
 #include "game/panel_texts.h"
 
 namespace {
-
-constexpr std::chrono::milliseconds war_tick_period{1000};
 
 void show_bar(PercentBar* bar, QLabel* text, const BarReading& reading) {
     bar->set_percent(reading.percent);
@@ -47,17 +44,11 @@ void TressilMIPClient::update_war_timer() {
     if (!war_clock_running(player_state)) {
         return;
     }
-    set_label_text(war_timer, war_duration_text(wall_clock() - *player_state.war_start_time));
-    // A restarted war refreshes the text at once and lets the tick already
-    // waiting carry the clock on, so repeated announcements never pile up
-    // ticks.
-    if (!war_tick_pending) {
-        war_tick_pending = true;
-        QTimer::singleShot(war_tick_period, this, [this] {
-            war_tick_pending = false;
-            update_war_timer();
-        });
-    }
+    const double elapsed = wall_clock() - *player_state.war_start_time;
+    set_label_text(war_timer, war_duration_text(elapsed));
+    // Restarting the one timer replaces a tick still waiting from before a
+    // war restarted: the clock takes the new start's phase at once.
+    war_tick->start(war_tick_delay(elapsed));
 }
 
 void TressilMIPClient::update_hunting() {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "app/console_view.h"
@@ -8,6 +12,7 @@
 #include "support/client_fixture.h"
 #include "support/console_contents.h"
 #include "support/qt_printers.h"
+#include "support/wait.h"
 
 // A shown client whose war clock is a number the test sets, with helpers to
 // feed it packets and read back the console.
@@ -29,6 +34,21 @@ class GameClientFixture : public ClientFixture {
     std::string shown() const { return styled_console_text(*find<ConsoleView>("output")); }
 
     double percent_of(const char* bar_name) const { return find<PercentBar>(bar_name)->percent(); }
+
+    // Runs the event loop until a precise timer due `from_now` has called
+    // `look`. A thread's timers run in the order they come due, so `look`
+    // sees what every timer due before it did and nothing of one due after:
+    // the test relies on that order, not on how long anything takes.
+    static void look_at(std::chrono::milliseconds from_now, const std::function<void()>& look) {
+        const QObject scope;
+        bool looked = false;
+        QTimer::singleShot(from_now, Qt::PreciseTimer, &scope, [&] {
+            look();
+            looked = true;
+        });
+        ASSERT_TRUE(wait_until([&] { return looked; }));
+    }
+
 
     double now = 1'000'000.0;
     int clock_reads = 0;
