@@ -6,25 +6,7 @@
 #include <string_view>
 #include <vector>
 
-// The status panel's labels that packets and recognised text write directly.
-enum class PanelLabel {
-    class_,
-    team,
-    level,
-    credits,
-    kills,
-    deaths,
-    area,
-    room,
-    war_status,
-    war_duration,
-    hunting,
-    hunted_by,
-    heals,
-    wands,
-    teleports,
-    poison_globs,
-};
+#include "game/panel_labels.h"
 
 // A new text for one panel label.
 struct PanelEdit {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/tressil_mip_client.h"
+#include "app/value_label.h"
 
 // A client on its own window, shown on the offscreen platform, with lookups
 // of its widgets by object name the way a person would find them.
@@ -25,7 +26,16 @@ class ClientFixture : public testing::Test {
         return widget;
     }
 
-    QString text_of(const char* label_name) const { return find<QLabel>(label_name)->text(); }
+    // The text a label holds, whether one of Qt's or one showing a value.
+    QString text_of(const char* label_name) const {
+        QWidget* widget = find(label_name);
+        if (const auto* value = qobject_cast<ValueLabel*>(widget)) {
+            return value->text();
+        }
+        const auto* label = qobject_cast<QLabel*>(widget);
+        EXPECT_NE(label, nullptr) << label_name << " is not a label";
+        return label != nullptr ? label->text() : QString();
+    }
 
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     std::unique_ptr<TressilMIPClient> client;
