@@ -8,7 +8,6 @@
 
 #include "app/console_view.h"
 #include "app/percent_bar.h"
-#include "game/line_text.h"
 #include "support/client_fixture.h"
 #include "support/console_contents.h"
 #include "support/qt_printers.h"
@@ -25,9 +24,12 @@ class GameClientFixture : public ClientFixture {
         };
     }
 
-    static std::string packet(const std::string& body) {
-        return std::string(packet_start_marker) + body + std::string(packet_end_marker);
-    }
+    // The protocol's packet markers, written out rather than taken from the
+    // client, whose constants they check.
+    inline static const std::string start_marker = "\x1b[999z";
+    inline static const std::string end_marker = "\x1b[998z";
+
+    static std::string packet(const std::string& body) { return start_marker + body + end_marker; }
 
     void send_packet(const std::string& body) { client->process_line(packet(body)); }
 
@@ -48,7 +50,6 @@ class GameClientFixture : public ClientFixture {
         });
         ASSERT_TRUE(wait_until([&] { return looked; }));
     }
-
 
     double now = 1'000'000.0;
     int clock_reads = 0;

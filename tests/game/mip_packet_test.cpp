@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game_printers.h"
+
 namespace {
 
 TEST(SplitMipBody, FieldsAreCutAtBarsAndFirstColon) {
