@@ -11,6 +11,7 @@
 #include "app/percent_bar.h"
 #include "app/value_label.h"
 #include "build_config.h"
+#include "game/panel_labels.h"
 #include "support/client_fixture.h"
 #include "support/linked_client.h"
 #include "support/qt_printers.h"
@@ -215,7 +216,14 @@ TEST_F(FreshWindow, NoLabelReadsMarkup) {
     for (QLabel* label : window->findChildren<QLabel*>()) {
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
     }
-    EXPECT_EQ(window->findChildren<ValueLabel*>().size(), 21) << "19 panel labels and 2 bar texts";
+    // The labels a server reaches draw only plain text.
+    for (const PanelRow& row : panel_rows) {
+        EXPECT_NE(window->findChild<ValueLabel*>(QString(row.object_name.data())), nullptr)
+            << row.object_name;
+    }
+    for (const char* name : {"hp_text", "sp_text"}) {
+        EXPECT_NE(window->findChild<ValueLabel*>(name), nullptr) << name;
+    }
 }
 
 // Screen readers hear what a value label is for and what it shows.
