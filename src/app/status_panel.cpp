@@ -48,6 +48,6 @@ ValueLabel* StatusPanel::label(PanelLabel which) const {
     return labels_.at(static_cast<std::size_t>(which));
 }
 
-void StatusPanel::show_text(PanelLabel which, std::string_view text) const {
+void StatusPanel::show_text(PanelLabel which, std::string_view text) {
     label(which)->set_text(text);
 }

@@ -17,7 +17,7 @@ class StatusPanel : public QWidget {
     explicit StatusPanel(QWidget* parent = nullptr);
 
     ValueLabel* label(PanelLabel which) const;
-    void show_text(PanelLabel which, std::string_view text) const;
+    void show_text(PanelLabel which, std::string_view text);
 
   private:
     std::array<ValueLabel*, panel_label_count> labels_{};

@@ -70,8 +70,8 @@ QAccessibleInterface* value_label_accessible(const QString& class_name, QObject*
 }  // namespace
 
 ValueLabel::ValueLabel(std::string_view text, QWidget* parent) : QWidget(parent) {
-    static const bool accessible = (QAccessible::installFactory(&value_label_accessible), true);
-    (void)accessible;
+    [[maybe_unused]] static const bool accessible =
+        (QAccessible::installFactory(&value_label_accessible), true);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     set_text(text);
 }

@@ -101,6 +101,21 @@ constexpr bool rows_follow_the_labels() {
 }
 static_assert(rows_follow_the_labels(), "panel_rows needs one row per PanelLabel, in its order");
 
+// A label whose group the panel does not show would never be built.
+constexpr bool every_row_has_its_group() {
+    for (const PanelRow& row : panel_rows) {
+        bool listed = false;
+        for (const PanelGroupRow& group : panel_groups) {
+            listed = listed || group.group == row.group;
+        }
+        if (!listed) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(every_row_has_its_group(), "a panel row names a group missing from panel_groups");
+
 constexpr const PanelRow& panel_row(PanelLabel label) {
     return panel_rows.at(static_cast<std::size_t>(label));
 }
