@@ -192,50 +192,42 @@ std::string repeated(std::string_view piece, std::int64_t size);
 // Hostile values: markup a rich-text label would lay out (a 685-byte nest of
 // tables froze the window for a minute), and a megabyte the panel can never
 // show. Two values take turns, so the label's text changes every time; the
-// window is painted after each. BM_HostileValueInALine sends it in a packet
-// line through process_line; BM_HostileValueOnThePanel applies the body
-// alone, the panel's share: about what an ordinary packet costs, whatever
-// the value.
-std::string hostile_value(benchmark::State& state) {
-    switch (state.range(0)) {
+// window is painted after each. The second argument says how the value
+// comes: 0 in a packet line through process_line, 1 as a packet body alone,
+// the panel's share, which should cost about what an ordinary packet does.
+std::string hostile_value(std::int64_t which) {
+    switch (which) {
         case 0:
-            state.SetLabel("bold");
             return "<b>Mage</b>";
         case 1:
-            state.SetLabel("image 4000x4000");
             return R"(<img src="x.png" width=4000 height=4000>)";
         case 2:
-            state.SetLabel("685-byte nested tables");
             return nested_tables(685);
         default:
-            state.SetLabel("1 MiB");
             return repeated("x", 1 << 20);
     }
 }
 
-void BM_HostileValueInALine(benchmark::State& state) {
-    const std::string value = hostile_value(state);
-    const std::string lines[] = {packet("ROOM:" + value + "a"), packet("ROOM:" + value + "b")};
-    ShownClient shown;
-    int n = 0;
-    for (auto _ : state) {
-        shown.client->process_line(lines[n++ % 2]);
-        QApplication::processEvents();
-    }
-}
-BENCHMARK(BM_HostileValueInALine)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-
-void BM_HostileValueOnThePanel(benchmark::State& state) {
-    const std::string value = hostile_value(state);
+void BM_HostileValue(benchmark::State& state) {
+    constexpr const char* names[] = {"bold", "image 4000x4000", "685-byte nested tables", "1 MiB"};
+    const bool in_a_line = state.range(1) == 0;
+    state.SetLabel(std::string(names[state.range(0)]) + (in_a_line ? ", in a line" : ", panel"));
+    const std::string value = hostile_value(state.range(0));
     const std::string bodies[] = {"ROOM:" + value + "a", "ROOM:" + value + "b"};
+    const std::string lines[] = {packet(bodies[0]), packet(bodies[1])};
     ShownClient shown;
     int n = 0;
     for (auto _ : state) {
-        shown.client->process_mip_data(bodies[n++ % 2]);
+        const int turn = n++ % 2;
+        if (in_a_line) {
+            shown.client->process_line(lines[turn]);
+        } else {
+            shown.client->process_mip_data(bodies[turn]);
+        }
         QApplication::processEvents();
     }
 }
-BENCHMARK(BM_HostileValueOnThePanel)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostileValue)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 std::string nested_tables(size_t size) {
     const std::string open = "<table><tr><td>";
