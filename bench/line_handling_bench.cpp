@@ -19,6 +19,7 @@
 #include "app/tressil_mip_client.h"
 #include "game/line_text.h"
 #include "game/recogniser_table.h"
+#include "net/event_batch.h"
 
 namespace {
 
@@ -124,6 +125,124 @@ void BM_ProcessLine(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ProcessLine)->Iterations(50'000)->Unit(benchmark::kMicrosecond);
+
+// One kind of line at a time, as the practice server's flood sends them: a
+// plain coloured line, a prompt, and a packet of HP, SP and room. The values
+// change from one line to the next, as they do in play, so no widget keeps its
+// old text. The lines go the poll's way, a batch of them per pass, and each
+// pass is followed by the event loop's turn, where the window is repainted:
+// work a widget puts off until it is painted is counted too. The figure to
+// read is the time per line.
+enum class LineKind { plain, prompt, packet };
+
+std::string line_of(LineKind kind, int n) {
+    const std::string hp = std::to_string(n % 100);
+    const std::string sp = std::to_string(n % 80);
+    switch (kind) {
+        case LineKind::plain:
+            return "\x1b[3" + std::to_string(1 + n % 6) + "m[" + std::to_string(n) +
+                   "] Rook swings a rusty blade and misses by a hair.\x1b[0m";
+        case LineKind::prompt:
+            return "HP: " + hp + "/100 SP: " + sp + "/80 > ";
+        case LineKind::packet:
+            return packet("HP:" + hp + "|MAXHP:100|SP:" + sp + "|MAXSP:80|ROOM:Room " +
+                          std::to_string(n % 7));
+    }
+    return {};
+}
+
+void BM_LineKindThroughThePoll(benchmark::State& state) {
+    const auto kind = static_cast<LineKind>(state.range(0));
+    ShownClient shown;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EventBatch events;
+        for (int i = 0; i < batch; ++i) {
+            events.add(kind == LineKind::prompt ? EventKind::prompt : EventKind::line,
+                       line_of(kind, n++));
+        }
+        shown.client->message_queue->post(std::move(events));
+        state.ResumeTiming();
+        shown.client->process_queue();
+        QApplication::processEvents();
+        if (kind == LineKind::prompt) {
+            // In play the next line ends a prompt's console line; without it
+            // the prompts would pile up on one ever longer line.
+            state.PauseTiming();
+            shown.client->add_output("\n");
+            state.ResumeTiming();
+        }
+    }
+    state.counters["us_per_line"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * batch) / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(kind == LineKind::plain    ? "plain"
+                   : kind == LineKind::prompt ? "prompt"
+                                              : "packet");
+}
+BENCHMARK(BM_LineKindThroughThePoll)
+    ->DenseRange(0, 2)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
+
+std::string nested_tables(size_t size);
+std::string repeated(std::string_view piece, std::int64_t size);
+
+// Hostile values: markup a rich-text label would lay out (a 685-byte nest of
+// tables froze the window for a minute), and a megabyte the panel can never
+// show. Two values take turns, so the label's text changes every time; the
+// window is painted after each. The second argument says how the value
+// comes: 0 in a packet line through process_line, 1 as a packet body alone,
+// the panel's share, which should cost about what an ordinary packet does.
+std::string hostile_value(std::int64_t which) {
+    switch (which) {
+        case 0:
+            return "<b>Mage</b>";
+        case 1:
+            return R"(<img src="x.png" width=4000 height=4000>)";
+        case 2:
+            return nested_tables(685);
+        default:
+            return repeated("x", 1 << 20);
+    }
+}
+
+void BM_HostileValue(benchmark::State& state) {
+    constexpr const char* names[] = {"bold", "image 4000x4000", "685-byte nested tables", "1 MiB"};
+    const bool in_a_line = state.range(1) == 0;
+    state.SetLabel(std::string(names[state.range(0)]) + (in_a_line ? ", in a line" : ", panel"));
+    const std::string value = hostile_value(state.range(0));
+    const std::string bodies[] = {"ROOM:" + value + "a", "ROOM:" + value + "b"};
+    const std::string lines[] = {packet(bodies[0]), packet(bodies[1])};
+    ShownClient shown;
+    int n = 0;
+    for (auto _ : state) {
+        const int turn = n++ % 2;
+        if (in_a_line) {
+            shown.client->process_line(lines[turn]);
+        } else {
+            shown.client->process_mip_data(bodies[turn]);
+        }
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_HostileValue)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+std::string nested_tables(size_t size) {
+    const std::string open = "<table><tr><td>";
+    const std::string close = "</td></tr></table>";
+    const size_t depth = size / (open.size() + close.size());
+    std::string text;
+    for (size_t i = 0; i < depth; ++i) {
+        text += open;
+    }
+    text += std::string(size - depth * (open.size() + close.size()), 'x');
+    for (size_t i = 0; i < depth; ++i) {
+        text += close;
+    }
+    return text;
+}
 
 std::string repeated(std::string_view piece, std::int64_t size) {
     std::string text;

@@ -13,5 +13,16 @@ PercentBar::PercentBar(QWidget* parent) : QProgressBar(parent) {
 void PercentBar::set_percent(double percent) {
     percent_ = percent;
     const double shown = std::isnan(percent) ? 0.0 : std::clamp(percent, 0.0, 100.0);
-    setValue(static_cast<int>(std::lround(shown * steps_per_percent)));
+    const auto steps = static_cast<int>(std::lround(shown * steps_per_percent));
+    if (steps == value()) {
+        return;
+    }
+    // QProgressBar::setValue paints at once whenever the bar moves by a
+    // pixel, and with it everything else waiting to be painted, the console
+    // included: a prompt would cost a whole window's paint. Without updates
+    // it only takes the value, and the bar is painted with the rest of the
+    // window when the event loop comes round.
+    setUpdatesEnabled(false);
+    setValue(steps);
+    setUpdatesEnabled(true);
 }

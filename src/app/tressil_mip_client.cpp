@@ -38,6 +38,12 @@ TressilMIPClient::TressilMIPClient(QWidget* master_window)
     poll_timer = new QTimer(this);
     poll_timer->setSingleShot(true);
     QObject::connect(poll_timer, &QTimer::timeout, this, [this] { process_queue(); });
+    war_tick = new QTimer(this);
+    war_tick->setSingleShot(true);
+    // Each tick aims at a whole second of the war; a coarse timer may come
+    // early and show a second twice.
+    war_tick->setTimerType(Qt::PreciseTimer);
+    QObject::connect(war_tick, &QTimer::timeout, this, [this] { update_war_timer(); });
     create_ui();
     // Qt would hand the focus to the first control when the window appears;
     // the program starts with none, so keys do nothing until a connect.

@@ -61,6 +61,8 @@ class QTimer;
 class QWidget;
 class ConsoleView;
 class PercentBar;
+class StatusPanel;
+class ValueLabel;
 
 class TressilMIPClient : public QObject {
   public:
@@ -142,6 +144,9 @@ class TressilMIPClient : public QObject {
         return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
             .count();
     };
+    // The war clock's one pending tick. Arming it again replaces the tick
+    // waiting, so a restarted war's clock follows the new start.
+    QTimer* war_tick = nullptr;
 
     // Widgets, built by create_ui and owned by master.
     QLabel* title_label = nullptr;
@@ -149,29 +154,29 @@ class TressilMIPClient : public QObject {
     QPushButton* reconnect_btn = nullptr;
     QLabel* conn_status = nullptr;
     ConsoleView* output = nullptr;
-    std::map<std::string, QLabel*> labels;
-    QLabel* area_label = nullptr;
-    QLabel* room_label = nullptr;
-    QLabel* war_label = nullptr;
-    QLabel* war_timer = nullptr;
-    QLabel* hunt_label = nullptr;
-    QLabel* hunted_label = nullptr;
-    std::map<std::string, QLabel*> items_labels;
-    QLabel* autoheal_label = nullptr;
-    QLabel* brief_label = nullptr;
-    QLabel* combat_brief_label = nullptr;
+    // The panel owns its labels; the members below are views onto them by
+    // the names the game's terms give them.
+    StatusPanel* status_panel = nullptr;
+    std::map<std::string, ValueLabel*> labels;
+    ValueLabel* area_label = nullptr;
+    ValueLabel* room_label = nullptr;
+    ValueLabel* war_label = nullptr;
+    ValueLabel* war_timer = nullptr;
+    ValueLabel* hunt_label = nullptr;
+    ValueLabel* hunted_label = nullptr;
+    std::map<std::string, ValueLabel*> items_labels;
+    ValueLabel* autoheal_label = nullptr;
+    ValueLabel* brief_label = nullptr;
+    ValueLabel* combat_brief_label = nullptr;
     PercentBar* hp_bar = nullptr;
-    QLabel* hp_text = nullptr;
+    ValueLabel* hp_text = nullptr;
     PercentBar* sp_bar = nullptr;
-    QLabel* sp_text = nullptr;
+    ValueLabel* sp_text = nullptr;
     QLineEdit* cmd_entry = nullptr;
 
   private:
     void show_panel_edit(const PanelEdit& edit);
-    QLabel* label_for(PanelLabel label) const;
     void apply_finding(const Finding& finding);
-    // At most one war tick waits at a time, however often a war restarts.
-    bool war_tick_pending = false;
 
     class PollHandlers;
     void finish_open(std::uint64_t attempt, Failure failure);

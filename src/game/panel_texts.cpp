@@ -1,5 +1,6 @@
 #include "game/panel_texts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,6 +40,18 @@ std::string war_duration_text(double elapsed_seconds) {
     const auto whole = static_cast<std::int64_t>(seconds < 0.0 ? 0.0 : std::fmin(seconds, longest));
     const std::int64_t ss = whole % 60;
     return "Duration: " + std::to_string(whole / 60) + (ss < 10 ? ":0" : ":") + std::to_string(ss);
+}
+
+std::chrono::milliseconds war_tick_delay(double elapsed_seconds) {
+    constexpr std::chrono::milliseconds second{1000};
+    const double to_next_second = std::floor(elapsed_seconds) + 1.0 - elapsed_seconds;
+    // Past 2^53 seconds a second no longer shows in a double.
+    if (!(to_next_second > 0.0)) {
+        return second;
+    }
+    // Rounded up: a tick must not come before the second it is to show.
+    const auto delay = static_cast<std::int64_t>(std::ceil(to_next_second * 1000.0));
+    return std::chrono::milliseconds(std::clamp<std::int64_t>(delay, 1, second.count()));
 }
 
 std::string names_text(std::string_view caption, const std::vector<std::string>& names) {

@@ -1,29 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The status panel's labels that packets and recognised text write directly.
-enum class PanelLabel {
-    class_,
-    team,
-    level,
-    credits,
-    kills,
-    deaths,
-    area,
-    room,
-    war_status,
-    war_duration,
-    hunting,
-    hunted_by,
-    heals,
-    wands,
-    teleports,
-    poison_globs,
-};
+#include "game/panel_labels.h"
 
 // A new text for one panel label.
 struct PanelEdit {
@@ -54,6 +37,13 @@ std::string item_text(std::string_view item, std::int64_t count, std::int64_t am
 // "Duration: m:ss" for the whole seconds elapsed; minutes are not wrapped into
 // hours. A clock set back before the start shows 0:00.
 std::string war_duration_text(double elapsed_seconds);
+
+// How long the war clock waits before its next tick: until the next whole
+// second since the start, so each tick lands just after the second it is to
+// show and the clock keeps its start's phase however long the war runs (a
+// fixed period would add each tick's lateness to the next). Never 0, at most
+// a second.
+std::chrono::milliseconds war_tick_delay(double elapsed_seconds);
 
 // "{caption}Bob, Eve", or "{caption}Nobody" for an empty list.
 std::string names_text(std::string_view caption, const std::vector<std::string>& names);

@@ -1,20 +1,18 @@
 // TressilMIPClient glue: the update_ operations that show player_state on the panel.
 
 #include <QTimer>
-#include <chrono>
 
-#include "app/label_text.h"
 #include "app/percent_bar.h"
+#include "app/status_panel.h"
 #include "app/tressil_mip_client.h"
+#include "app/value_label.h"
 #include "game/panel_texts.h"
 
 namespace {
 
-constexpr std::chrono::milliseconds war_tick_period{1000};
-
-void show_bar(PercentBar* bar, QLabel* text, const BarReading& reading) {
+void show_bar(PercentBar* bar, ValueLabel* text, const BarReading& reading) {
     bar->set_percent(reading.percent);
-    set_label_text(text, reading.text);
+    text->set_text(reading.text);
 }
 
 }  // namespace
@@ -35,7 +33,7 @@ void TressilMIPClient::update_hp_sp(std::int64_t hp, std::int64_t max_hp, std::i
 }
 
 void TressilMIPClient::update_war_display() {
-    set_label_text(war_label, "Status: " + player_state.war_status);
+    war_label->set_text("Status: " + player_state.war_status);
     if (war_clock_running(player_state)) {
         update_war_timer();
     } else {
@@ -47,68 +45,24 @@ void TressilMIPClient::update_war_timer() {
     if (!war_clock_running(player_state)) {
         return;
     }
-    set_label_text(war_timer, war_duration_text(wall_clock() - *player_state.war_start_time));
-    // A restarted war refreshes the text at once and lets the tick already
-    // waiting carry the clock on, so repeated announcements never pile up
-    // ticks.
-    if (!war_tick_pending) {
-        war_tick_pending = true;
-        QTimer::singleShot(war_tick_period, this, [this] {
-            war_tick_pending = false;
-            update_war_timer();
-        });
-    }
+    const double elapsed = wall_clock() - *player_state.war_start_time;
+    war_timer->set_text(war_duration_text(elapsed));
+    // Restarting the one timer replaces a tick still waiting from before a
+    // war restarted: the clock takes the new start's phase at once.
+    war_tick->start(war_tick_delay(elapsed));
 }
 
 void TressilMIPClient::update_hunting() {
-    set_label_text(hunt_label, names_text("Hunting: ", player_state.hunting));
-    set_label_text(hunted_label, names_text("Hunted by: ", player_state.hunted_by));
+    hunt_label->set_text(names_text("Hunting: ", player_state.hunting));
+    hunted_label->set_text(names_text("Hunted by: ", player_state.hunted_by));
 }
 
 void TressilMIPClient::update_settings_display() {
-    set_label_text(autoheal_label, setting_text("Autoheal: ", player_state.autoheal));
-    set_label_text(brief_label, setting_text("Brief: ", player_state.brief));
-    set_label_text(combat_brief_label, setting_text("Combat Brief: ", player_state.combat_brief));
+    autoheal_label->set_text(setting_text("Autoheal: ", player_state.autoheal));
+    brief_label->set_text(setting_text("Brief: ", player_state.brief));
+    combat_brief_label->set_text(setting_text("Combat Brief: ", player_state.combat_brief));
 }
 
 void TressilMIPClient::show_panel_edit(const PanelEdit& edit) {
-    set_label_text(label_for(edit.label), edit.text);
-}
-
-QLabel* TressilMIPClient::label_for(PanelLabel label) const {
-    switch (label) {
-        case PanelLabel::class_:
-            return labels.at("class");
-        case PanelLabel::team:
-            return labels.at("team");
-        case PanelLabel::level:
-            return labels.at("level");
-        case PanelLabel::credits:
-            return labels.at("credits");
-        case PanelLabel::kills:
-            return labels.at("kills");
-        case PanelLabel::deaths:
-            return labels.at("deaths");
-        case PanelLabel::area:
-            return area_label;
-        case PanelLabel::room:
-            return room_label;
-        case PanelLabel::war_status:
-            return war_label;
-        case PanelLabel::war_duration:
-            return war_timer;
-        case PanelLabel::hunting:
-            return hunt_label;
-        case PanelLabel::hunted_by:
-            return hunted_label;
-        case PanelLabel::heals:
-            return items_labels.at("heals");
-        case PanelLabel::wands:
-            return items_labels.at("wands");
-        case PanelLabel::teleports:
-            return items_labels.at("teleports");
-        case PanelLabel::poison_globs:
-            return items_labels.at("poison_globs");
-    }
-    return war_timer;
+    status_panel->show_text(edit.label, edit.text);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -8,7 +9,11 @@
 
 #include "app/console_view.h"
 #include "app/percent_bar.h"
+#include "app/value_label.h"
+#include "build_config.h"
+#include "game/panel_labels.h"
 #include "support/client_fixture.h"
+#include "support/linked_client.h"
 #include "support/qt_printers.h"
 
 namespace {
@@ -16,7 +21,9 @@ namespace {
 using FreshWindow = ClientFixture;
 
 TEST_F(FreshWindow, TitleSizeAndBackground) {
-    EXPECT_TRUE(window->windowTitle().startsWith("Tressil MUD - localhost:2222 - "));
+    EXPECT_TRUE(window->windowTitle().startsWith(QString("Tressil MUD - ") +
+                                                 build_config::server_host + ":2222 - "))
+        << window->windowTitle().toStdString();
     EXPECT_EQ(window->size(), QSize(1200, 800));
     EXPECT_EQ(window->palette().color(QPalette::Window), QColor("#0a0a0a"));
 }
@@ -172,10 +179,18 @@ TEST_F(FreshWindow, EnlargingWidensConsoleNotPanel) {
     EXPECT_EQ(find("cmd_entry")->width(), entry_width + 400);
 }
 
-TEST_F(FreshWindow, LongPanelTextDoesNotWidenThePanel) {
-    find<QLabel>("room_label")->setText(QString("Room: ") + QString(500, 'x'));
-    QApplication::processEvents();
-    EXPECT_EQ(find("status_panel")->width(), 300);
+// The console's black and the panel's theme meet across a gap of the
+// theme's colour; the window's dark colour shows only around the bands.
+TEST_F(FreshWindow, GapBetweenConsoleAndPanelIsTheThemesColour) {
+    const QImage image = window->grab().toImage();
+    QWidget* output = find("output");
+    const QPoint console_right = output->mapTo(window.get(), QPoint(output->width(), 0));
+    const int y = console_right.y() + output->height() / 2;
+    EXPECT_EQ(image.pixelColor(console_right.x() + 2, y),
+              QApplication::palette().color(QPalette::Window));
+    EXPECT_EQ(image.pixelColor(2, y), QColor("#0a0a0a")) << "the margin left of the main area";
+    EXPECT_EQ(image.pixelColor(window->width() - 3, y), QColor("#0a0a0a"))
+        << "the margin right of the main area";
 }
 
 TEST_F(FreshWindow, BarGroupsCentredInEqualHalves) {
@@ -194,6 +209,126 @@ TEST_F(FreshWindow, EveryNamedWidgetHasAnAccessibleName) {
             EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
         }
     }
+}
+
+// A label that shows markup lets a server dress up the panel; none does.
+TEST_F(FreshWindow, NoLabelReadsMarkup) {
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
+    // The labels a server reaches draw only plain text.
+    for (const PanelRow& row : panel_rows) {
+        EXPECT_NE(window->findChild<ValueLabel*>(QString(row.object_name.data())), nullptr)
+            << row.object_name;
+    }
+    for (const char* name : {"hp_text", "sp_text"}) {
+        EXPECT_NE(window->findChild<ValueLabel*>(name), nullptr) << name;
+    }
+}
+
+// Screen readers hear what a value label is for and what it shows.
+TEST_F(FreshWindow, ValueLabelsTellScreenReadersTheirPurposeAndValue) {
+    auto* room = find<ValueLabel>("room_label");
+    room->set_text("Room: The Arena");
+    QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(room);
+    ASSERT_NE(readable, nullptr);
+    EXPECT_EQ(readable->role(), QAccessible::StaticText);
+    EXPECT_EQ(readable->text(QAccessible::Name), "Room");
+    EXPECT_EQ(readable->text(QAccessible::Value), "Room: The Arena");
+    QAccessibleTextInterface* text = readable->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), "Room: The Arena");
+}
+
+// The client's members are views onto the panel's labels: each is the label
+// that the panel shows under that name.
+TEST_F(FreshWindow, PanelMembersAreThePanelsLabels) {
+    const std::pair<const char*, ValueLabel*> views[] = {
+        {"labels.class", client->labels.at("class")},
+        {"labels.team", client->labels.at("team")},
+        {"labels.level", client->labels.at("level")},
+        {"labels.credits", client->labels.at("credits")},
+        {"labels.kills", client->labels.at("kills")},
+        {"labels.deaths", client->labels.at("deaths")},
+        {"area_label", client->area_label},
+        {"room_label", client->room_label},
+        {"war_label", client->war_label},
+        {"war_timer", client->war_timer},
+        {"hunt_label", client->hunt_label},
+        {"hunted_label", client->hunted_label},
+        {"items_labels.heals", client->items_labels.at("heals")},
+        {"items_labels.wands", client->items_labels.at("wands")},
+        {"items_labels.teleports", client->items_labels.at("teleports")},
+        {"items_labels.poison_globs", client->items_labels.at("poison_globs")},
+        {"autoheal_label", client->autoheal_label},
+        {"brief_label", client->brief_label},
+        {"combat_brief_label", client->combat_brief_label},
+    };
+    for (const auto& [name, member] : views) {
+        EXPECT_EQ(member, find(name)) << name;
+        EXPECT_TRUE(find("status_panel")->isAncestorOf(member)) << name;
+    }
+    EXPECT_EQ(client->labels.size(), 6u);
+    EXPECT_EQ(client->items_labels.size(), 4u);
+}
+
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject {
+  public:
+    EventCounter(QObject* watched, QEvent::Type type) : type_(type) {
+        watched->installEventFilter(this);
+    }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == type_ ? 1 : 0;
+        return false;
+    }
+
+  private:
+    QEvent::Type type_;
+};
+
+// A new value costs a repaint with the rest of the window at the event
+// loop's next turn: no paint at once, and nothing laid out again.
+TEST_F(FreshWindow, NewValuesRepaintLaterAndLayOutNothing) {
+    auto* bar = find<PercentBar>("hp_bar");
+    auto* text = find<ValueLabel>("hp_text");
+    auto* room = find<ValueLabel>("room_label");
+    EventCounter relayouts(window.get(), QEvent::LayoutRequest);
+    // A window that has just appeared lays itself out over a few turns.
+    for (int before = -1; relayouts.count != before;) {
+        before = relayouts.count;
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    relayouts.count = 0;
+    EventCounter bar_paints(bar, QEvent::Paint);
+    EventCounter text_paints(text, QEvent::Paint);
+
+    client->update_hp_sp(37, 50, 12, 40);
+    room->set_text("Room: " + std::string(5000, 'x'));
+    EXPECT_EQ(bar->value(), 7400);
+    EXPECT_EQ(text->text(), "37/50");
+    EXPECT_EQ(bar_paints.count, 0) << "a bar that paints at once paints all that waits with it";
+    EXPECT_EQ(text_paints.count, 0);
+
+    ASSERT_TRUE(wait_until([&] { return bar_paints.count > 0 && text_paints.count > 0; }));
+    QApplication::processEvents();
+    EXPECT_EQ(relayouts.count, 0);
+}
+
+using CommandEntry = LinkedClient;
+
+// Qt's entry holds 32,767 characters unless told otherwise.
+TEST_F(CommandEntry, ALongPastedCommandIsSentAndRecordedWhole) {
+    Peer server = connect_client();
+    const std::string command(40'000, 'x');
+    type_and_send(QString::fromStdString(command));
+    EXPECT_EQ(server_receives(server, command.size() + 2), command + "\r\n");
+    ASSERT_FALSE(client->command_history.empty());
+    EXPECT_EQ(client->command_history.back(), command);
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTest>
 
-#include "game/mip_identification.h"
 #include "game_client_fixture.h"
 #include "support/loopback_listener.h"
 
 namespace {
 
+using std::chrono::milliseconds;
+
+// The protocol's bytes, written out: the identification, then the enabling
+// command.
 const std::string identification = "\x1b[997mMIP_CLIENT\x1b[996m\r\nmip_enable\r\n";
 
 // A client connected to a listener on the loopback interface.
@@ -39,23 +41,17 @@ class Identification : public GameClientFixture {
     Peer server{-1};
 };
 
-TEST_F(Identification, BytesAreTheIdentificationThenTheEnablingCommand) {
-    EXPECT_EQ(std::string(mip_identification) + std::string(mip_enable_command), identification);
-}
-
 TEST_F(Identification, SentHalfASecondAfterTheLogin) {
-    QElapsedTimer since_login;
-    since_login.start();
     client->process_line("Last login: yesterday");
     EXPECT_EQ(shown(),
               "<debug>[Login detected - sending MIP identification]\n"
               "<white>Last login: yesterday\n");
 
-    QTest::qWait(200);
-    EXPECT_EQ(server.take_available(), "") << "nothing is written before the half second";
+    std::string by_then;
+    look_at(milliseconds(400), [&] { by_then = server.take_available(); });
+    EXPECT_EQ(by_then, "") << "nothing is written before the half second";
 
     EXPECT_EQ(receive_until(identification), identification);
-    EXPECT_GE(since_login.elapsed(), 450);
     EXPECT_EQ(shown(),
               "<debug>[Login detected - sending MIP identification]\n"
               "<white>Last login: yesterday\n"
@@ -65,9 +61,10 @@ TEST_F(Identification, SentHalfASecondAfterTheLogin) {
 TEST_F(Identification, OncePerConnectionAndAgainAfterAReconnect) {
     client->process_line("Last login: yesterday");
     client->process_line("Welcome back, Rook!");
-    EXPECT_EQ(receive_until(identification), identification);
-    QTest::qWait(700);
-    EXPECT_EQ(server.take_available(), "") << "a later login phrase sends nothing more";
+    std::string by_then;
+    // Well after anything the later phrase could have armed.
+    look_at(milliseconds(750), [&] { by_then = server.take_available(); });
+    EXPECT_EQ(by_then, identification) << "a later login phrase sends nothing more";
 
     connect_client();
     EXPECT_FALSE(client->logged_in);
@@ -81,8 +78,9 @@ TEST_F(Identification, OncePerConnectionAndAgainAfterAReconnect) {
 TEST_F(Identification, ConnectionLostMeanwhileSendsAndShowsNothing) {
     client->process_line("Last login: yesterday");
     client->connected->store(false);
-    QTest::qWait(800);
-    EXPECT_EQ(server.take_available(), "");
+    std::string by_then;
+    look_at(milliseconds(750), [&] { by_then = server.take_available(); });
+    EXPECT_EQ(by_then, "");
     EXPECT_EQ(shown().find("[MIP client identification sent]"), std::string::npos);
 }
 

@@ -61,14 +61,13 @@ TEST_F(Lines, OnlyTheFirstOfTwoPacketsIsApplied) {
 }
 
 TEST_F(Lines, MarkersWithNoBodyStayInTheText) {
-    const std::string markers = std::string(packet_start_marker) + std::string(packet_end_marker);
+    const std::string markers = start_marker + end_marker;
     client->process_line("x" + markers);
     EXPECT_EQ(shown(), "<white>x" + markers + "\n");
 }
 
 TEST_F(Lines, EmptyBodyPairsWithALaterEndMarker) {
-    client->process_line(std::string(packet_start_marker) + std::string(packet_end_marker) +
-                         "|CLASS:Mage" + std::string(packet_end_marker) + "rest");
+    client->process_line(start_marker + end_marker + "|CLASS:Mage" + end_marker + "rest");
     EXPECT_EQ(text_of("labels.class"), "Class: Mage");
     EXPECT_EQ(shown(), "<white>rest\n");
 }

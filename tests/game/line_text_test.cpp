@@ -6,8 +6,10 @@
 
 namespace {
 
-const std::string start(packet_start_marker);
-const std::string end(packet_end_marker);
+// The protocol's markers, written out: built from the constants under test,
+// the cases could not see them wrong.
+const std::string start = "\x1b[999z";
+const std::string end = "\x1b[998z";
 
 struct PacketCase {
     const char* name;

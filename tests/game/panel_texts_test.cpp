@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -75,6 +76,47 @@ const DurationCase durations[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WarDuration, testing::ValuesIn(durations),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct TickCase {
+    const char* name;
+    double elapsed;
+    int delay_ms;
+};
+
+class WarTickDelay : public testing::TestWithParam<TickCase> {};
+
+TEST_P(WarTickDelay, ReachesTheNextWholeSecond) {
+    EXPECT_EQ(war_tick_delay(GetParam().elapsed).count(), GetParam().delay_ms);
+}
+
+const TickCase tick_delays[] = {
+    {"on_the_second", 7.0, 1000},
+    {"a_quarter_in", 90.25, 750},
+    {"just_before_the_next", 59.9995, 1},
+    {"clock_set_back", -5.5, 500},
+    {"not_a_number", std::numeric_limits<double>::quiet_NaN(), 1000},
+    {"beyond_a_double_seconds", 1e300, 1000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WarTickDelay, testing::ValuesIn(tick_delays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Ticks that each come a little late, for a long war: the clock shows every
+// second in turn, never skipping one, and never lags by more than a tick's
+// lateness. A fixed 1000 ms period would add the lateness up and skip.
+TEST(WarTickDelay, KeepsThePhaseOverALongWarOfLateTicks) {
+    for (const double lateness : {0.0, 0.003, 0.040}) {
+        double elapsed = 0.0;
+        std::int64_t shown = 0;
+        for (int tick = 0; tick < 5000; ++tick) {
+            elapsed += static_cast<double>(war_tick_delay(elapsed).count()) / 1000.0 + lateness;
+            const auto second = static_cast<std::int64_t>(std::floor(elapsed));
+            ASSERT_EQ(second, shown + 1) << "lateness " << lateness << ", tick " << tick;
+            ASSERT_LT(elapsed - static_cast<double>(second), lateness + 0.002);
+            shown = second;
+        }
+    }
+}
 
 TEST(NamesText, JoinedOrNobody) {
     EXPECT_EQ(names_text("Hunting: ", {"Bob", "Eve"}), "Hunting: Bob, Eve");

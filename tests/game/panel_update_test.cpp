@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QTest>
-
 #include "game_client_fixture.h"
 
 namespace {
@@ -131,27 +129,46 @@ TEST_F(WarClock, PacketStatusStartsNoClock) {
 TEST_F(WarClock, TicksEverySecondUntilThePacketEndsTheWar) {
     client->process_line("WAR HAS BEGUN!");
     now += 7;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return text_of("war_timer") == "Duration: 0:07"; }, 5000));
+    EXPECT_TRUE(wait_until([&] { return text_of("war_timer") == "Duration: 0:07"; }));
     now += 1;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return text_of("war_timer") == "Duration: 0:08"; }, 5000));
+    EXPECT_TRUE(wait_until([&] { return text_of("war_timer") == "Duration: 0:08"; }));
 
     send_packet("WARSTATUS:Peace");
     const int reads = clock_reads;
     now += 60;
-    QTest::qWait(1500);
+    ASSERT_TRUE(client->war_tick->isActive());
+    EXPECT_TRUE(wait_until([&] { return !client->war_tick->isActive(); }))
+        << "the chain ends at the next tick";
     EXPECT_EQ(text_of("war_timer"), "Duration: 0:08") << "the last duration stays on screen";
-    EXPECT_EQ(clock_reads, reads) << "the chain ended at the next tick";
+    EXPECT_EQ(clock_reads, reads) << "the ending tick reads no clock";
 }
 
-TEST_F(WarClock, RestartsDoNotPileUpTicks) {
+TEST_F(WarClock, RestartsLeaveOneTickWaiting) {
     for (int i = 0; i < 50; ++i) {
         client->process_line("WAR HAS BEGUN!");
     }
     const int reads = clock_reads;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clock_reads > reads; }, 5000));
-    // Fifty chains would all have come due together.
-    QTest::qWait(200);
-    EXPECT_EQ(clock_reads, reads + 1);
+    int reads_by_then = 0;
+    // Every tick armed by the restarts is due within the second; the next
+    // of the chain only a second after the first.
+    look_at(std::chrono::milliseconds(1500), [&] { reads_by_then = clock_reads; });
+    EXPECT_EQ(reads_by_then, reads + 1);
+}
+
+// Each tick is aimed at the next whole second since the start, and a
+// restart aims the one tick anew, so the clock never lags its start.
+TEST_F(WarClock, TicksKeepTheStartsPhaseAcrossARestart) {
+    client->process_line("WAR HAS BEGUN!");
+    EXPECT_EQ(client->war_tick->interval(), 1000);
+    now += 90.25;
+    client->update_war_timer();
+    EXPECT_EQ(text_of("war_timer"), "Duration: 1:30");
+    EXPECT_EQ(client->war_tick->interval(), 750);
+
+    client->process_line("WAR HAS BEGUN!");
+    EXPECT_EQ(text_of("war_timer"), "Duration: 0:00");
+    EXPECT_TRUE(client->war_tick->isActive());
+    EXPECT_EQ(client->war_tick->interval(), 1000) << "the new start's phase, not the old tick's";
 }
 
 using PanelLists = GameClientFixture;

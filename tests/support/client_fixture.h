@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/tressil_mip_client.h"
+#include "app/value_label.h"
 #include "support/wait.h"
 
 // A client on its own window, shown on the offscreen platform, with lookups
@@ -28,7 +29,16 @@ class ClientFixture : public testing::Test {
         return widget;
     }
 
-    QString text_of(const char* label_name) const { return find<QLabel>(label_name)->text(); }
+    // The text a label holds, whether one of Qt's or one showing a value.
+    QString text_of(const char* label_name) const {
+        QWidget* widget = find(label_name);
+        if (const auto* value = qobject_cast<ValueLabel*>(widget)) {
+            return value->text();
+        }
+        const auto* label = qobject_cast<QLabel*>(widget);
+        EXPECT_NE(label, nullptr) << label_name << " is not a label";
+        return label != nullptr ? label->text() : QString();
+    }
 
     // Opens the client's connection and waits for the outcome; the limit is
     // beyond the client's own connect time-out, so an outcome always comes.

@@ -8,6 +8,7 @@
 #include "game/character_stats.h"
 #include "game/findings.h"
 #include "game/mip_packet.h"
+#include "game/panel_labels.h"
 #include "game/panel_texts.h"
 #include "support/spelled_out.h"
 
@@ -40,58 +41,9 @@ inline void PrintTo(Stat stat, std::ostream* os) {
     *os << "Stat(" << static_cast<int>(stat) << ")";
 }
 
+// By the object name of its row in the panel's table.
 inline void PrintTo(PanelLabel label, std::ostream* os) {
-    switch (label) {
-        case PanelLabel::class_:
-            *os << "class";
-            return;
-        case PanelLabel::team:
-            *os << "team";
-            return;
-        case PanelLabel::level:
-            *os << "level";
-            return;
-        case PanelLabel::credits:
-            *os << "credits";
-            return;
-        case PanelLabel::kills:
-            *os << "kills";
-            return;
-        case PanelLabel::deaths:
-            *os << "deaths";
-            return;
-        case PanelLabel::area:
-            *os << "area";
-            return;
-        case PanelLabel::room:
-            *os << "room";
-            return;
-        case PanelLabel::war_status:
-            *os << "war_status";
-            return;
-        case PanelLabel::war_duration:
-            *os << "war_duration";
-            return;
-        case PanelLabel::hunting:
-            *os << "hunting";
-            return;
-        case PanelLabel::hunted_by:
-            *os << "hunted_by";
-            return;
-        case PanelLabel::heals:
-            *os << "heals";
-            return;
-        case PanelLabel::wands:
-            *os << "wands";
-            return;
-        case PanelLabel::teleports:
-            *os << "teleports";
-            return;
-        case PanelLabel::poison_globs:
-            *os << "poison_globs";
-            return;
-    }
-    *os << "PanelLabel(" << static_cast<int>(label) << ")";
+    *os << panel_row(label).object_name;
 }
 
 inline void PrintTo(const HpSp& found, std::ostream* os) {

@@ -40,7 +40,7 @@ const Printed printed[] = {
     {"findings_in_a_list", PrintToString(std::vector<Finding>{WarEnded{}, HpSp{1, 2, 3, 4}}),
      "HpSp{1/2, 3/4}"},
     {"panel_edit", PrintToString(PanelEdit{PanelLabel::poison_globs, "Poison Globs: 2"}),
-     R"(PanelEdit{poison_globs, "Poison Globs: 2"})"},
+     R"(PanelEdit{items_labels.poison_globs, "Poison Globs: 2"})"},
     {"bar_reading", PrintToString(BarReading{12.5, "1/8"}), R"(BarReading{12.5%, "1/8"})"},
     {"mip_field", PrintToString(MipField{"ROOM", "Hall: east"}),
      R"(MipField{"ROOM", "Hall: east"})"},
