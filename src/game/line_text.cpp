@@ -4,14 +4,39 @@
 
 namespace {
 
-const RE2& first_packet_pattern() {
-    static const RE2 pattern(R"(\x1b\[999z(.+?)\x1b\[998z)", game_pattern_options());
-    return pattern;
-}
+// Where a packet stands in a line: its start marker's position and the end
+// of its end marker.
+struct PacketSpan {
+    std::size_t begin;
+    std::size_t end;
+};
 
-const RE2& any_packet_pattern() {
-    static const RE2 pattern(R"(\x1b\[999z.+?\x1b\[998z)", game_pattern_options());
-    return pattern;
+// The leftmost packet at or after `from`: a start marker, the shortest
+// non-empty body without LF, an end marker; what the pattern
+// "\x1b\[999z(.+?)\x1b\[998z" finds. Scanned by hand rather than by the
+// pattern because a packet's body can be a megabyte long, and the pattern
+// engine would walk it once to find the match and again for the group.
+// Each marker and LF is looked for once from where the last search ended,
+// so the scan is linear in the line.
+std::optional<PacketSpan> find_packet(std::string_view line, std::size_t from) {
+    constexpr std::size_t none = std::string_view::npos;
+    std::size_t end_marker = none;
+    for (std::size_t start = line.find(packet_start_marker, from); start != none;) {
+        const std::size_t body = start + packet_start_marker.size();
+        if (end_marker == none || end_marker < body + 1) {
+            end_marker = line.find(packet_end_marker, body + 1);
+        }
+        if (end_marker == none) {
+            return std::nullopt;  // no later start can find an end either
+        }
+        const std::size_t line_feed = line.find('\n', body);
+        if (line_feed == none || line_feed > end_marker) {
+            return PacketSpan{start, end_marker + packet_end_marker.size()};
+        }
+        // Every start before the LF would have to reach past it.
+        start = line.find(packet_start_marker, line_feed + 1);
+    }
+    return std::nullopt;
 }
 
 const RE2& colour_code_pattern() {
@@ -19,29 +44,33 @@ const RE2& colour_code_pattern() {
     return pattern;
 }
 
-std::string without(std::string_view line, const RE2& pattern) {
-    std::string text(line);
-    // Both patterns begin with ESC; most lines have none and need no search.
-    if (text.find('\x1b') != std::string::npos) {
-        RE2::GlobalReplace(&text, pattern, "");
-    }
-    return text;
-}
-
 }  // namespace
 
 std::optional<std::string_view> first_packet_body(std::string_view line) {
-    re2::StringPiece body;
-    if (!RE2::PartialMatch(as_piece(line), first_packet_pattern(), &body)) {
+    const std::optional<PacketSpan> packet = find_packet(line, 0);
+    if (!packet) {
         return std::nullopt;
     }
-    return as_view(body);
+    const std::size_t body = packet->begin + packet_start_marker.size();
+    return line.substr(body, packet->end - packet_end_marker.size() - body);
 }
 
 std::string without_packets(std::string_view line) {
-    return without(line, any_packet_pattern());
+    std::string text;
+    std::size_t kept = 0;
+    for (auto packet = find_packet(line, 0); packet; packet = find_packet(line, packet->end)) {
+        text.append(line.substr(kept, packet->begin - kept));
+        kept = packet->end;
+    }
+    text.append(line.substr(kept));
+    return text;
 }
 
 std::string without_colour_codes(std::string_view line) {
-    return without(line, colour_code_pattern());
+    std::string text(line);
+    // Most lines hold no ESC and need no search.
+    if (text.find('\x1b') != std::string::npos) {
+        RE2::GlobalReplace(&text, colour_code_pattern(), "");
+    }
+    return text;
 }

@@ -1,7 +1,9 @@
 #include "game/line_text.h"
 
 #include <gtest/gtest.h>
+#include <re2/re2.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -42,6 +44,32 @@ const PacketCase packet_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Packets, testing::ValuesIn(packet_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The packet patterns as the game writes them, for comparison with the
+// hand-written scan on lines made of markers, halves of markers, LFs and text.
+TEST(Packets, FoundWhereThePatternsFindThem) {
+    const RE2 first(R"(\x1b\[999z(.+?)\x1b\[998z)");
+    const RE2 every(R"(\x1b\[999z.+?\x1b\[998z)");
+    const std::string pieces[] = {start, end, "\x1b[99", "8z", "a", "\n", "\x1b", "HP:1|"};
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        const int length = static_cast<int>(random() % 12);
+        for (int i = 0; i < length; ++i) {
+            line += pieces[random() % std::size(pieces)];
+        }
+        std::string expected_body;
+        const bool found = RE2::PartialMatch(line, first, &expected_body);
+        const std::optional<std::string_view> body = first_packet_body(line);
+        ASSERT_EQ(body.has_value(), found) << testing::PrintToString(line);
+        if (found) {
+            ASSERT_EQ(std::string(*body), expected_body) << testing::PrintToString(line);
+        }
+        std::string expected_rest = line;
+        RE2::GlobalReplace(&expected_rest, every, "");
+        ASSERT_EQ(without_packets(line), expected_rest) << testing::PrintToString(line);
+    }
+}
 
 TEST(ColourCodes, AreDeletedWithOrWithoutParameters) {
     EXPECT_EQ(without_colour_codes("Kills:\x1b[31m5\x1b[0m"), "Kills:5");
