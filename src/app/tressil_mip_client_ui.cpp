@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/console_find_bar.h"
 #include "app/console_view.h"
 #include "app/fonts.h"
 #include "app/percent_bar.h"
@@ -127,7 +128,7 @@ QWidget* TressilMIPClient::build_main_area() {
     auto* area = new QWidget;
     auto* row = bare_row(area);
     output = named(new ConsoleView, "output", "Game output");
-    row->addWidget(output, 1);
+    row->addWidget(console_with_find_bar(output, [this] { cmd_entry->setFocus(); }), 1);
     row->addSpacing(5);
     row->addWidget(build_status_panel());
     return area;
