@@ -72,8 +72,10 @@ int main(int argc, char** argv) {
     client->connect_to_mud("127.0.0.1", port);
     since_tick.start();
     ticker.start(5);
+    // Sleeps until the next event: the overload with a time limit never
+    // waits, and a loop of it would spin a core of its own.
     while (client->connected->load()) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
     ticker.stop();

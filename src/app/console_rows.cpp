@@ -1,5 +1,6 @@
 #include "app/console_rows.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 #include <algorithm>
 
@@ -14,13 +15,19 @@ const QColor current_match_colour("#b5651d");
 
 // Control characters are shown as their pictures (CR as U+240D), so a line
 // shows as one row of text and every character keeps its place.
-bool is_control(char c) {
+bool is_printable_ascii(char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7f;
+    return byte >= 0x20 && byte < 0x7f;
 }
 
-QChar picture_of(char c) {
+// What a character outside printable ASCII shows as: a control's picture,
+// or for a byte past ASCII (only the client's own texts could hold one) its
+// Latin-1 character.
+QChar shown_as(char c) {
     const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) {
+        return QChar(static_cast<char16_t>(byte));
+    }
     return byte == 0x7f ? QChar(0x2421) : QChar(static_cast<char16_t>(0x2400 + byte));
 }
 
@@ -156,31 +163,30 @@ std::int64_t ConsoleRows::draw_piece(QPainter& painter, const Row& row, std::siz
     const ConsoleStyles::Style& style = styles_.style(tag);
     const std::int64_t advance = styles_.advance(tag);
     painter.setPen(style.colour);
-    painter.setFont(style.font);
     const std::string_view text = row.text.text;
-    const bool whole_strings = styles_.uniform(tag);
-    while (from < to) {
+    QList<quint32> glyphs;
+    QList<QPointF> places;
+    glyphs.reserve(static_cast<qsizetype>(to - from));
+    places.reserve(static_cast<qsizetype>(to - from));
+    for (; from < to; ++from) {
         const char c = text[from];
-        if (c == '\t') {
-            x += character_advance(c, advance, x);
-            ++from;
-            continue;
+        const std::int64_t step = character_advance(c, advance, x);
+        if (is_printable_ascii(c)) {
+            glyphs.append(style.glyph_of.at(static_cast<unsigned char>(c)));
+            places.append(QPointF(pixels(x), 0));
+        } else if (c != '\t') {
+            // Rare, and the glyph may come from another font.
+            painter.setFont(style.font);
+            painter.drawText(QPointF(left + pixels(x), baseline), QString(shown_as(c)));
         }
-        if (is_control(c)) {
-            painter.drawText(QPointF(left + pixels(x), baseline), QString(picture_of(c)));
-            x += advance;
-            ++from;
-            continue;
-        }
-        std::size_t end = from + 1;
-        while (whole_strings && end < to && !is_control(text[end])) {
-            ++end;
-        }
-        const auto count = static_cast<qsizetype>(end - from);
-        painter.drawText(QPointF(left + pixels(x), baseline),
-                         QString::fromLatin1(text.data() + from, count));
-        x += advance * count;
-        from = end;
+        x += step;
+    }
+    if (!glyphs.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(style.glyphs);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(places);
+        painter.drawGlyphRun(QPointF(left, baseline), run);
     }
     return x;
 }

@@ -30,15 +30,17 @@ QColor colour_of(ColourTag tag) {
     return Qt::white;
 }
 
-// Whether every printable ASCII character advances as far as 'M'.
-bool uniform_advances(const QFontMetricsF& metrics) {
-    const qreal m = metrics.horizontalAdvance(QLatin1Char('M'));
-    for (char c = ' '; c <= '~'; ++c) {
-        if (!qFuzzyCompare(metrics.horizontalAdvance(QLatin1Char(c)), m)) {
-            return false;
-        }
+ConsoleStyles::Style style_of(ColourTag tag, const QFont& font) {
+    ConsoleStyles::Style style{colour_of(tag), font, QRawFont::fromFont(font), {}};
+    QString ascii;
+    for (char16_t c = 0; c < 128; ++c) {
+        ascii.append(QChar(c));
     }
-    return true;
+    const QList<quint32> glyphs = style.glyphs.glyphIndexesForString(ascii);
+    for (qsizetype i = 0; i < glyphs.size() && i < 128; ++i) {
+        style.glyph_of.at(static_cast<std::size_t>(i)) = glyphs[i];
+    }
+    return style;
 }
 
 }  // namespace
@@ -52,9 +54,8 @@ ConsoleStyles::ConsoleStyles(double point_size) : point_size_(point_size) {
         const auto tag = static_cast<ColourTag>(i);
         const bool is_debug = tag == ColourTag::debug;
         const QFontMetricsF& metrics = is_debug ? debug_metrics : main_metrics;
-        styles_[i] = {colour_of(tag), is_debug ? debug : main};
+        styles_[i] = style_of(tag, is_debug ? debug : main);
         advance_[i] = qRound64(metrics.horizontalAdvance(QLatin1Char('M')) * sixty_fourths);
-        uniform_[i] = uniform_advances(metrics);
     }
     row_height_ = qCeil(main_metrics.lineSpacing());
     ascent_ = qCeil(main_metrics.ascent());

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRawFont>
 #include <array>
 
 #include "app/colour_tag.h"
@@ -23,6 +24,10 @@ class ConsoleStyles {
     struct Style {
         QColor colour;
         QFont font;
+        // The font's glyph for each ASCII character: text is drawn glyph by
+        // glyph at places the console computes, with no shaping on the way.
+        QRawFont glyphs;
+        std::array<quint32, 128> glyph_of{};
     };
 
     explicit ConsoleStyles(double point_size = default_point_size);
@@ -37,15 +42,11 @@ class ConsoleStyles {
     // In 1/64 pixel.
     std::int64_t advance(ColourTag tag) const { return advance_.at(static_cast<std::size_t>(tag)); }
     WrapMetrics wrap_metrics(int width_pixels) const;
-    // False when a font given in place of a missing one has characters of
-    // different widths: the text is then drawn character by character.
-    bool uniform(ColourTag tag) const { return uniform_.at(static_cast<std::size_t>(tag)); }
 
   private:
     double point_size_;
     std::array<Style, colour_tag_count> styles_;
     std::array<std::int64_t, colour_tag_count> advance_{};
-    std::array<bool, colour_tag_count> uniform_{};
     int row_height_ = 0;
     int ascent_ = 0;
 };

@@ -25,6 +25,19 @@ constexpr int separator_height = 3;
 constexpr std::uint64_t fewest_rows_to_split = 6;
 constexpr int wheel_notch = 120;
 constexpr std::chrono::milliseconds auto_scroll_period{50};
+constexpr std::chrono::milliseconds frame_period{16};
+
+// Qt hands a fill of many pixel rows to a pool of threads; waking them costs
+// more than a strip of the console takes to fill on the spot.
+constexpr int strip_height = 64;
+
+void fill_in_strips(QPainter& painter, const QRect& area, const QColor& colour) {
+    for (int top = area.top(); top <= area.bottom(); top += strip_height) {
+        painter.fillRect(
+            QRect(area.left(), top, area.width(), std::min(strip_height, area.bottom() + 1 - top)),
+            colour);
+    }
+}
 
 }  // namespace
 
@@ -44,6 +57,13 @@ ConsoleView::ConsoleView(QWidget* parent, ScrollbackLimits limits)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     auto_scroll_timer_.setInterval(auto_scroll_period);
     connect(&auto_scroll_timer_, &QTimer::timeout, this, [this] { auto_scroll(); });
+    frame_timer_.setSingleShot(true);
+    frame_timer_.setInterval(frame_period);
+    connect(&frame_timer_, &QTimer::timeout, this, [this] {
+        if (frame_due_) {
+            show_frame();
+        }
+    });
     install_shortcuts();
     relayout();
 }
@@ -111,8 +131,6 @@ ConsoleView::Batch::~Batch() {
     }
 }
 
-// Nothing is laid out here: the scroll bar needs the rows of the last
-// screen only, and painting lays out what is in sight.
 void ConsoleView::show_appended() {
     if (!appended_) {
         return;
@@ -123,9 +141,21 @@ void ConsoleView::show_appended() {
         rows_cache_.clear();
         keep_positions_held();
     }
+    if (frame_timer_.isActive()) {
+        frame_due_ = true;
+    } else {
+        show_frame();
+    }
+    announce_appended();
+}
+
+// Nothing is laid out here: the scroll bar needs the rows of the last
+// screen only, and painting lays out what is in sight.
+void ConsoleView::show_frame() {
+    frame_due_ = false;
     update_scroll_bar();
     viewport()->update();
-    announce_appended();
+    frame_timer_.start();
 }
 
 // Old lines were dropped: what pointed into them points to the first line.
@@ -378,7 +408,7 @@ void ConsoleView::reset_zoom() {
 
 void ConsoleView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+    fill_in_strips(painter, viewport()->rect(), palette().color(QPalette::Base));
     const Highlights marks{selection(), find_ ? &*find_ : nullptr, current_match_};
     if (!split_ || end_rows() == 0) {
         rows_.paint(painter, viewport()->rect(), reading_top(), marks);

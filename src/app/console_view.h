@@ -59,6 +59,8 @@ class ConsoleView : public QAbstractScrollArea {
     };
 
     const Scrollback& scrollback() const { return text_; }
+    // Appends not shown yet; they are within a frame (16 ms).
+    bool frame_pending() const { return frame_due_; }
     const ConsoleStyles& styles() const { return styles_; }
 
     // Scrolling. The reading position is the top row of the upper pane.
@@ -128,6 +130,7 @@ class ConsoleView : public QAbstractScrollArea {
     enum class SelectBy { character, word, line };
 
     void show_appended();
+    void show_frame();
     void set_point_size(double point_size);
     void relayout();
     void update_scroll_bar();
@@ -160,6 +163,10 @@ class ConsoleView : public QAbstractScrollArea {
 
     int open_batches_ = 0;
     bool appended_ = false;
+    // Appends are shown at most once a frame: text that arrives faster than
+    // the screen refreshes costs no paint of its own.
+    QTimer frame_timer_;
+    bool frame_due_ = false;
     std::uint64_t first_line_shown_ = 0;
     // Where the text not yet announced to screen readers starts.
     TextPosition unannounced_;

@@ -24,7 +24,9 @@ void PrintTo(const SearchCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const std::string defeats_skips = std::string(3000, 'a');
+// Every place starts and ends like the needle: the filter lets all through.
+const std::string repeats = std::string(3000, 'a');
+const std::string needle_in_repeats = std::string(40, 'a') + "b" + std::string(40, 'a');
 
 const SearchCase search_cases[] = {
     {"at_the_start", "orc", "orc here", 0, 0},
@@ -41,9 +43,9 @@ const SearchCase search_cases[] = {
     {"overlapping_from_inside", "aa", "aaa", 1, 1},
     {"self_overlapping_needle", "abab", "abaabab", 0, 3},
     {"control_characters", "\r\x1b", "a\r\x1b[m", 0, 1},
-    {"suffix_repeats_defeat_skips", "b" + std::string(100, 'a'),
-     defeats_skips + "b" + std::string(100, 'a'), 0, 3000},
-    {"suffix_repeats_not_there", "b" + std::string(100, 'a'), defeats_skips, 0, npos},
+    {"repeats_hand_over", needle_in_repeats, repeats + needle_in_repeats, 0, 3000},
+    {"repeats_hand_over_and_find_nothing", needle_in_repeats, repeats, 0, npos},
+    {"repeats_in_capitals", needle_in_repeats, std::string(3000, 'A') + "B" + repeats, 0, 2960},
 };
 
 class Searching : public testing::TestWithParam<SearchCase> {};

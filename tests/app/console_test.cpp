@@ -12,6 +12,7 @@
 #include "support/client_fixture.h"
 #include "support/console_contents.h"
 #include "support/qt_printers.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -23,6 +24,11 @@ class Console : public ClientFixture {
         for (int i = 0; i < count; ++i) {
             client->add_output("line " + std::to_string(i) + "\n");
         }
+        wait_for_frame();
+    }
+    // The console shows what arrives at most once a frame.
+    void wait_for_frame() const {
+        ASSERT_TRUE(wait_until([this] { return !console()->frame_pending(); }));
     }
 };
 
@@ -99,6 +105,7 @@ TEST_F(Console, EveryAppendShowsTheEnd) {
         << "the last, open line is at the bottom";
 
     client->add_output_ansi("\x1b[32mmore\n");
+    wait_for_frame();
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_EQ(console()->position_at({5, end.bottom() - 2}).line, 301u);
 }
@@ -128,6 +135,7 @@ TEST_F(Console, BatchShowsItsAppendsOnceWhenItCloses) {
         EXPECT_TRUE(shown().ends_with("first\n<red>second\n"));
         EXPECT_EQ(bar->maximum(), maximum) << "shown before the pass ended";
     }
+    wait_for_frame();
     EXPECT_EQ(bar->maximum(), maximum + 2);
     EXPECT_EQ(bar->value(), bar->maximum());
 }

@@ -10,6 +10,7 @@
 
 #include "app/console_printers.h"
 #include "app/console_view.h"
+#include "support/wait.h"
 
 // A console on a window of its own, shown on the offscreen platform, with
 // input sent as the window system would send it.
@@ -21,10 +22,16 @@ class ConsoleViewFixture : public testing::Test {
         QApplication::processEvents();
     }
 
+    // Appends lines and waits until they are shown: the console shows what
+    // arrives at most once a frame.
     void add_lines(int count, const std::string& text = "line ") {
         for (int i = 0; i < count; ++i) {
             view.append_text(text + std::to_string(added++) + "\n", ColourTag::white);
         }
+        wait_for_frame();
+    }
+    void wait_for_frame() {
+        ASSERT_TRUE(wait_until([this] { return !view.frame_pending(); }));
     }
 
     // The middle of the left half of a character's cell, where a click puts
