@@ -33,8 +33,10 @@ ensure_packages() {
 }
 
 build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libre2-dev libx11-dev fonts-dejavu-core)
+# fonts-noto-mono: the console's font must hold where "monospace" resolves to
+# a font Qt does not call fixed-pitch.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool iproute2
-               clang libclang-rt-14-dev)
+               clang libclang-rt-14-dev fonts-noto-mono)
 
 # configure_and_build <build dir> [cmake options...]
 configure_and_build() {
