@@ -208,6 +208,27 @@ BENCHMARK(BM_ConsoleResize)
     ->Iterations(200)
     ->Unit(benchmark::kMicrosecond);
 
+// Prompts without line ends make one line that grows: each piece appended
+// and painted costs its own length, however long the line has grown.
+void BM_GrowingLineShown(benchmark::State& state) {
+    OwnConsole console;
+    const std::string piece = "HP: 60/60 SP: 40/40 > ";
+    for (std::int64_t size = 0; size < state.range(0);
+         size += static_cast<std::int64_t>(piece.size())) {
+        console.view().append_text(piece, ColourTag::white);
+    }
+    for (auto _ : state) {
+        console.view().append_text(piece, ColourTag::white);
+        console.view().viewport()->repaint();
+    }
+}
+BENCHMARK(BM_GrowingLineShown)
+    ->ArgName("line_bytes")
+    ->Arg(1 << 16)
+    ->Arg(1 << 23)
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
+
 // A line of 1 MiB shown by the client: the line handlers (text handling
 // included) and the window painted.
 void BM_HugeLineShown(benchmark::State& state) {

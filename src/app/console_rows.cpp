@@ -149,7 +149,7 @@ void ConsoleRows::fill_columns(QPainter& painter, const Row& row, std::size_t fr
 }
 
 std::int64_t ConsoleRows::x_of(const Row& row, std::size_t column) const {
-    RunCursor tags(row.text.runs);
+    RunCursor tags(row.text.runs, row.begin);
     std::int64_t x = 0;
     for (std::size_t at = row.begin; at < column && at < row.end; ++at) {
         x += character_advance(row.text.text[at], styles_.advance(tags.tag_at(at)), x);
@@ -196,7 +196,7 @@ TextPosition ConsoleRows::position_at(const QPoint& point, const QRect& area,
     const int rows_down = std::max(0, point.y() - area.top()) / styles_.row_height();
     const Row row = row_at(moved_by_rows(span(), top, rows_down));
     const std::int64_t wanted = std::int64_t{point.x() - area.left() - margin} * sixty_fourths;
-    RunCursor tags(row.text.runs);
+    RunCursor tags(row.text.runs, row.begin);
     std::int64_t x = 0;
     for (std::size_t at = row.begin; at < row.end; ++at) {
         const std::int64_t step =

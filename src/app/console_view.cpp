@@ -103,7 +103,7 @@ void ConsoleView::append_runs(std::span<const ColourRun> runs) {
     if (!added) {
         return;
     }
-    rows_cache_.forget(open_line);
+    rows_cache_.grown(open_line);
     appended_ = true;
     if (open_batches_ == 0) {
         show_appended();

@@ -19,14 +19,14 @@ std::size_t next_row_start(std::string_view text, std::size_t index, std::size_t
 
 }  // namespace
 
-std::vector<std::uint32_t> wrap_line(LineView line, const WrapMetrics& metrics) {
-    std::vector<std::uint32_t> starts{0};
+std::vector<std::uint32_t> wrap_line(LineView line, const WrapMetrics& metrics, std::size_t from) {
+    std::vector<std::uint32_t> starts{static_cast<std::uint32_t>(from)};
     const std::string_view text = line.text;
-    RunCursor tags(line.runs);
-    std::size_t row_start = 0;
+    RunCursor tags(line.runs, from);
+    std::size_t row_start = from;
     std::size_t last_blank = no_blank;
     std::int64_t x = 0;
-    std::size_t index = 0;
+    std::size_t index = from;
     while (index < text.size()) {
         const char c = text[index];
         const std::int64_t step = character_advance(c, metrics.advance_of(tags.tag_at(index)), x);

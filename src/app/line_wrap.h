@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -35,10 +36,17 @@ inline std::int64_t character_advance(char c, std::int64_t advance, std::int64_t
     return stop - x % stop;
 }
 
-// Walks a line's characters with the tag each one is shown in.
+// Walks a line's characters with the tag each one is shown in, from a place
+// found by halving, so starting in the middle of a line of many colours
+// costs little.
 class RunCursor {
   public:
-    explicit RunCursor(std::span<const TextRun> runs) : runs_(runs) {}
+    RunCursor(std::span<const TextRun> runs, std::size_t from) : runs_(runs) {
+        const auto after =
+            std::upper_bound(runs.begin(), runs.end(), from,
+                             [](std::size_t at, const TextRun& run) { return at < run.start; });
+        run_ = after == runs.begin() ? 0 : static_cast<std::size_t>(after - runs.begin() - 1);
+    }
 
     ColourTag tag_at(std::size_t index) {
         while (run_ + 1 < runs_.size() && runs_[run_ + 1].start <= index) {
@@ -55,8 +63,11 @@ class RunCursor {
     std::size_t run_ = 0;
 };
 
-// Cuts a line into rows for a width: where each row starts, the first at 0.
-// A row breaks after the last blank before the edge, or anywhere in a word
-// longer than a row; blanks at the edge hang past it rather than start a
-// row, and every row holds at least one character. Costs the line's length.
-std::vector<std::uint32_t> wrap_line(LineView line, const WrapMetrics& metrics);
+// Cuts a line into rows for a width: where each row starts, from `from` (the
+// start of a row) on. A row breaks after the last blank before the edge, or
+// anywhere in a word longer than a row; blanks at the edge hang past it
+// rather than start a row, and every row holds at least one character.
+// Costs the length of the line from `from`; a line that grew is wrapped
+// again from the start of its last row, since the rows before it stay.
+std::vector<std::uint32_t> wrap_line(LineView line, const WrapMetrics& metrics,
+                                     std::size_t from = 0);

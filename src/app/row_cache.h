@@ -19,8 +19,9 @@ class RowCache {
     // New widths: every line is wrapped again.
     void set_metrics(const WrapMetrics& metrics);
     const WrapMetrics& metrics() const { return metrics_; }
-    // The line has grown.
-    void forget(std::uint64_t line) { erase(line); }
+    // Text was appended to the line: its rows are wrapped again from the
+    // start of its last row when next asked for.
+    void grown(std::uint64_t line);
     void clear();
 
     // Where each row of the line starts, the first at 0. Valid until the next
@@ -31,9 +32,12 @@ class RowCache {
     }
 
   private:
-    void erase(std::uint64_t line);
+    struct Rows {
+        std::vector<std::uint32_t> starts;
+        bool grown = false;
+    };
 
     WrapMetrics metrics_;
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> rows_;
+    std::unordered_map<std::uint64_t, Rows> rows_;
     std::size_t held_rows_ = 0;
 };

@@ -152,10 +152,35 @@ TEST(RowCacheLines, WrapAgainWhenTheyGrowOrTheWidthChanges) {
     EXPECT_EQ(rows.rows(text, 0), 2u);
     text.append("ghijkl", white);
     EXPECT_EQ(rows.rows(text, 0), 2u) << "kept until told";
-    rows.forget(0);
+    rows.grown(0);
     EXPECT_EQ(rows.rows(text, 0), 3u);
     rows.set_metrics(columns(6));
     EXPECT_EQ(rows.rows(text, 0), 2u);
+}
+
+// A line that grows is wrapped again from its last row only; the rows must
+// be those of wrapping it whole.
+TEST(RowCacheLines, AGrowingLineHasTheRowsOfTheWholeLine) {
+    std::mt19937 random(11);
+    const std::string alphabet = "ab  \t";
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<std::size_t> length(1, 9);
+    std::uniform_int_distribution<int> tag(0, 1);
+    for (const std::int64_t width : {1, 5, 13}) {
+        Scrollback text;
+        RowCache rows;
+        rows.set_metrics(columns(width));
+        for (int append = 0; append < 300; ++append) {
+            std::string piece(length(random), 'a');
+            for (char& c : piece) {
+                c = alphabet[pick(random)];
+            }
+            text.append(piece, tag(random) == 0 ? white : debug);
+            rows.grown(0);
+            ASSERT_EQ(rows.row_starts(text, 0), wrap_line(text.line(0), columns(width)))
+                << "after " << append << " appends at width " << width;
+        }
+    }
 }
 
 }  // namespace
