@@ -20,15 +20,24 @@ bool is_printable_ascii(char c) {
     return byte >= 0x20 && byte < 0x7f;
 }
 
-// What a character outside printable ASCII shows as: a control's picture,
-// or for a byte past ASCII (only the client's own texts could hold one) its
-// Latin-1 character.
-QChar shown_as(char c) {
+bool is_control(char c) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x80) {
-        return QChar(static_cast<char16_t>(byte));
-    }
-    return byte == 0x7f ? QChar(0x2421) : QChar(static_cast<char16_t>(0x2400 + byte));
+    return byte < 0x20 || byte == 0x7f;
+}
+
+// A control shows as its caret letter in reverse video, in one cell: CR as
+// an inverted 'M', ESC as '['. The fonts' control pictures cannot be relied
+// on to exist.
+char caret_letter(char control) {
+    return static_cast<char>(static_cast<unsigned char>(control) ^ 0x40);
+}
+
+QGlyphRun one_glyph(const ConsoleStyles::Style& style, char c) {
+    QGlyphRun run;
+    run.setRawFont(style.glyphs);
+    run.setGlyphIndexes({style.glyph_of.at(static_cast<unsigned char>(c))});
+    run.setPositions({QPointF(0, 0)});
+    return run;
 }
 
 double pixels(std::int64_t sixty_fourths_of_a_pixel) {
@@ -162,7 +171,6 @@ std::int64_t ConsoleRows::draw_piece(QPainter& painter, const Row& row, std::siz
                                      int baseline) const {
     const ConsoleStyles::Style& style = styles_.style(tag);
     const std::int64_t advance = styles_.advance(tag);
-    painter.setPen(style.colour);
     const std::string_view text = row.text.text;
     QList<quint32> glyphs;
     QList<QPointF> places;
@@ -175,9 +183,7 @@ std::int64_t ConsoleRows::draw_piece(QPainter& painter, const Row& row, std::siz
             glyphs.append(style.glyph_of.at(static_cast<unsigned char>(c)));
             places.append(QPointF(pixels(x), 0));
         } else if (c != '\t') {
-            // Rare, and the glyph may come from another font.
-            painter.setFont(style.font);
-            painter.drawText(QPointF(left + pixels(x), baseline), QString(shown_as(c)));
+            draw_special(painter, style, c, QPointF(left + pixels(x), baseline), pixels(step));
         }
         x += step;
     }
@@ -186,9 +192,25 @@ std::int64_t ConsoleRows::draw_piece(QPainter& painter, const Row& row, std::siz
         run.setRawFont(style.glyphs);
         run.setGlyphIndexes(glyphs);
         run.setPositions(places);
+        painter.setPen(style.colour);
         painter.drawGlyphRun(QPointF(left, baseline), run);
     }
     return x;
+}
+
+void ConsoleRows::draw_special(QPainter& painter, const ConsoleStyles::Style& style, char c,
+                               const QPointF& at, double width) const {
+    if (is_control(c)) {
+        painter.fillRect(QRectF(at.x(), at.y() - styles_.ascent(), width, styles_.row_height()),
+                         style.colour);
+        painter.setPen(Qt::black);
+        painter.drawGlyphRun(at, one_glyph(style, caret_letter(c)));
+        return;
+    }
+    // A byte past ASCII, which only the client's own texts could hold.
+    painter.setPen(style.colour);
+    painter.setFont(style.font);
+    painter.drawText(at, QString(QChar(static_cast<char16_t>(static_cast<unsigned char>(c)))));
 }
 
 TextPosition ConsoleRows::position_at(const QPoint& point, const QRect& area,

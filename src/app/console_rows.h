@@ -63,6 +63,8 @@ class ConsoleRows {
     std::int64_t x_of(const Row& row, std::size_t column) const;
     std::int64_t draw_piece(QPainter& painter, const Row& row, std::size_t from, std::size_t to,
                             ColourTag tag, std::int64_t x, int left, int baseline) const;
+    void draw_special(QPainter& painter, const ConsoleStyles::Style& style, char c,
+                      const QPointF& at, double width) const;
 
     const Scrollback& text_;
     RowCache& cache_;

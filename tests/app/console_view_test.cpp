@@ -183,15 +183,18 @@ TEST_F(ConsolePainting, DebugTextIsSmaller) {
     EXPECT_EQ(view.styles().style(debug).colour, QColor("#666666"));
 }
 
-TEST_F(ConsolePainting, ControlCharactersShowAsPicturesOnTheirLine) {
-    view.append_text("a\rb", white);
+// A CR shows as an inverted 'M' in one cell of its own line.
+TEST_F(ConsolePainting, ControlCharactersTakeOneInvertedCellOnTheirLine) {
+    view.append_text("a\rb", green);
     const QImage image = painted();
     EXPECT_FALSE(colours_in_row(image, 0).empty());
     EXPECT_TRUE(colours_in_row(image, 1).empty()) << "a CR must not start a new row";
-    const double cell = static_cast<double>(view.styles().advance(white)) / sixty_fourths;
+    const double cell = static_cast<double>(view.styles().advance(green)) / sixty_fourths;
+    const QRect cr = *view.character_rect({0, 1});
     EXPECT_NEAR(view.character_rect({0, 2})->left() - view.character_rect({0, 0})->left(), 2 * cell,
                 1.0)
         << "the CR takes one cell";
+    EXPECT_EQ(image.pixelColor(cr.left() + 1, cr.bottom() - 1), QColor("#44ff44"));
 }
 
 // Wrapping at the view's edge
