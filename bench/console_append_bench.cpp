@@ -8,6 +8,7 @@
 // run (and the console painted) between them, as the poll does; with
 // "pass_batched" each pass is one batch as in the poll.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -146,6 +147,10 @@ template <typename Console>
 void append_lines(benchmark::State& state) {
     const std::int64_t held = state.range(0);
     const bool batched = state.range(1) != 0;
+    // What the benchmarks before freed goes back to the system, so that
+    // every benchmark touches fresh pages as a growing console does, and
+    // the memory it keeps shows in the resident size.
+    malloc_trim(0);
     auto console = std::make_unique<Console>();
     QApplication::processEvents();
 
@@ -175,9 +180,7 @@ void BM_ConsoleAppend(benchmark::State& state) {
 
 // Filling takes long, so each size runs once with a fixed number of appends
 // instead of being repeated to settle an iteration count; enough of them to
-// span many frames of the console. The memory per line is measured best
-// with one benchmark per process (--benchmark_filter): memory a benchmark
-// before it freed is reused without showing.
+// span many frames of the console.
 BENCHMARK(BM_PlainTextEditAppend)
     ->ArgNames({"lines_held", "pass_batched"})
     ->ArgsProduct({{10'000, 200'000}, {0, 1}})
