@@ -24,7 +24,8 @@ class QAccessibleEvent;
 //
 // The text lives in a Scrollback and only the rows in sight are laid out and
 // painted, so an append costs its length however much is held, and a resize
-// costs what is in sight. The scroll bar counts lines.
+// costs what is in sight. The scroll bar counts lines. Appends are painted
+// at most once a frame (16 ms): a flood costs no paint per line.
 //
 // At the bottom the view follows every append. Scrolled up, it splits: the
 // upper pane stays where the player reads while text arrives, and a lower
@@ -44,9 +45,9 @@ class ConsoleView : public QAbstractScrollArea {
     // within a batch, when the batch closes.
     void scroll_to_end();
 
-    // Appends made while a batch is open are shown together, once, when it
-    // closes: one layout, one paint and one announcement to screen readers
-    // per poll pass.
+    // Appends made while a batch is open are shown together when it closes
+    // (painted with the next frame) and announced to screen readers once:
+    // one batch per poll pass.
     class Batch {
       public:
         explicit Batch(ConsoleView& view);
