@@ -35,10 +35,13 @@ ensure_packages() {
 # librsvg2-bin renders the icon's PNG sizes from its SVG at build time.
 build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libre2-dev libx11-dev fonts-dejavu-core
                 librsvg2-bin)
-# x11-utils (xprop) reads the window's icon; the rest check the install and
-# build and check the Debian package.
+# x11-utils (xprop) reads the window's icon; desktop-file-utils to lintian check
+# the install and build and check the Debian package; fonts-noto-mono: the
+# console's font must hold where "monospace" resolves to a font Qt does not
+# call fixed-pitch.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool iproute2 x11-utils
-               clang libclang-rt-14-dev desktop-file-utils appstream man-db file dpkg-dev lintian)
+               clang libclang-rt-14-dev desktop-file-utils appstream man-db file dpkg-dev lintian
+               fonts-noto-mono)
 
 # configure_and_build <build dir> [cmake options...]
 configure_and_build() {

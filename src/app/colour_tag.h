@@ -1,10 +1,25 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // The console's named styles. "black" exists because the server asks for it,
 // but it has no colour of its own: it shows in the console's default white.
-enum class ColourTag { red, green, blue, yellow, cyan, magenta, white, black, debug };
+// One byte each: the console keeps one per colour run of hours of output.
+enum class ColourTag : std::uint8_t {
+    red,
+    green,
+    blue,
+    yellow,
+    cyan,
+    magenta,
+    white,
+    black,
+    debug
+};
+
+inline constexpr std::size_t colour_tag_count = 9;
 
 constexpr std::string_view colour_tag_name(ColourTag tag) {
     switch (tag) {

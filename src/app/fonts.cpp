@@ -2,21 +2,23 @@
 
 #include <QFontDatabase>
 
-namespace {
-
-QFont installed_or_fallback(const QString& family, const QString& fallback, QFont::StyleHint hint,
-                            int point_size) {
-    QFont font(QFontDatabase::hasFamily(family) ? family : fallback, point_size);
-    font.setStyleHint(hint);
+QFont console_font(double point_size) {
+    QFont font;
+    if (QFontDatabase::hasFamily("Consolas")) {
+        font = QFont("Consolas");
+    } else if (QFontDatabase::hasFamily("DejaVu Sans Mono")) {
+        font = QFont("DejaVu Sans Mono");
+    } else {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    }
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPointSizeF(point_size);
     return font;
 }
 
-}  // namespace
-
-QFont console_font(int point_size) {
-    return installed_or_fallback("Consolas", "monospace", QFont::Monospace, point_size);
-}
-
 QFont title_font(int point_size) {
-    return installed_or_fallback("Arial", "sans-serif", QFont::SansSerif, point_size);
+    QFont font(QFontDatabase::hasFamily("Arial") ? "Arial" : "sans-serif", point_size);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
 }

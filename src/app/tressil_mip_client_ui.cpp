@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <limits>
 
+#include "app/console_find_bar.h"
 #include "app/console_view.h"
 #include "app/fonts.h"
 #include "app/percent_bar.h"
@@ -115,7 +116,7 @@ QWidget* TressilMIPClient::build_main_area() {
     use_theme_colours(area);
     auto* row = bare_row(area);
     output = name_widget(new ConsoleView, "output", "Game output");
-    row->addWidget(output, 1);
+    row->addWidget(console_with_find_bar(output, [this] { cmd_entry->setFocus(); }), 1);
     row->addSpacing(5);
     row->addWidget(build_status_panel());
     return area;

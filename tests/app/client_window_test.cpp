@@ -93,7 +93,7 @@ TEST_F(FreshWindow, ControlsStartDisconnectedAndUnticked) {
     QWidget* focus = QApplication::focusWidget();
     EXPECT_TRUE(focus == nullptr || focus == window.get())
         << "focus on " << focus->objectName().toStdString();
-    EXPECT_TRUE(find<ConsoleView>("output")->document()->isEmpty());
+    EXPECT_TRUE(find<ConsoleView>("output")->scrollback().empty());
 }
 
 TEST_F(FreshWindow, LaterMembersStartAtTheirInitialValues) {

@@ -1,3 +1,5 @@
+// The console as the client writes to it: add_output, add_output_ansi, the
+// debug switch, and poll passes.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -5,10 +7,12 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/console_printers.h"
 #include "app/console_view.h"
 #include "support/client_fixture.h"
 #include "support/console_contents.h"
 #include "support/qt_printers.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -16,9 +20,15 @@ class Console : public ClientFixture {
   protected:
     ConsoleView* console() const { return find<ConsoleView>("output"); }
     std::string shown() const { return styled_console_text(*console()); }
-    bool at_end() const {
-        const QScrollBar* bar = console()->verticalScrollBar();
-        return bar->value() == bar->maximum();
+    void add_lines(int count) {
+        for (int i = 0; i < count; ++i) {
+            client->add_output("line " + std::to_string(i) + "\n");
+        }
+        wait_for_frame();
+    }
+    // The console shows what arrives at most once a frame.
+    void wait_for_frame() const {
+        ASSERT_TRUE(wait_until([this] { return !console()->frame_pending(); }));
     }
 };
 
@@ -36,59 +46,33 @@ TEST_F(Console, AnsiLinesAreColouredAndStartWhiteEachCall) {
     EXPECT_EQ(shown(), "<red>Hello<white> world\nplain\ndark\x1b[m\n");
 }
 
-TEST_F(Console, DebugStyleIsSmallAndGrey) {
-    const QTextCharFormat& debug = console()->format_of(ColourTag::debug);
-    EXPECT_EQ(debug.foreground().color(), QColor("#666666"));
-    EXPECT_EQ(debug.font().pointSize(), 8);
-    EXPECT_EQ(console()->format_of(ColourTag::red).font().pointSize(), 10);
-}
-
-TEST_F(Console, TagColours) {
-    const std::pair<ColourTag, const char*> colours[] = {
-        {ColourTag::red, "#ff4444"},   {ColourTag::green, "#44ff44"},
-        {ColourTag::blue, "#4444ff"},  {ColourTag::yellow, "#ffff44"},
-        {ColourTag::cyan, "#44ffff"},  {ColourTag::magenta, "#ff44ff"},
-        {ColourTag::white, "#ffffff"}, {ColourTag::black, "#ffffff"},
-    };
-    for (const auto& [tag, colour] : colours) {
-        EXPECT_EQ(console()->format_of(tag).foreground().color(), QColor(colour))
-            << colour_tag_name(tag);
-    }
-}
-
-TEST_F(Console, EveryAppendScrollsToTheEnd) {
-    for (int i = 0; i < 300; ++i) {
-        client->add_output("line " + std::to_string(i) + "\n");
-    }
-    QApplication::processEvents();
-    EXPECT_GT(console()->verticalScrollBar()->maximum(), 0);
-    EXPECT_TRUE(at_end());
-
-    console()->verticalScrollBar()->setValue(0);
-    client->add_output_ansi("\x1b[32mmore\n");
-    EXPECT_TRUE(at_end());
-
-    console()->verticalScrollBar()->setValue(0);
-    client->add_output_ansi("");
-    EXPECT_TRUE(at_end()) << "an empty text still scrolls";
-}
-
 TEST_F(Console, EmptyTextAppendsNothing) {
     client->add_output("");
     client->add_output_ansi("");
     client->add_output_ansi("\x1b[31m");
-    EXPECT_TRUE(console()->document()->isEmpty());
+    EXPECT_TRUE(console()->scrollback().empty());
+}
+
+TEST_F(Console, AnInnerCrStaysOnItsLineAndIsCopiedBack) {
+    client->process_line("a\rb");
+    client->add_output("next\n");
+    EXPECT_EQ(shown(), "<white>a\rb\nnext\n");
+    EXPECT_EQ(console()->scrollback().end_line(), 3u);
+    console()->select_all();
+    console()->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), "a\rb\nnext\n");
 }
 
 TEST_F(Console, TypingIntoTheConsoleHasNoEffect) {
     console()->setFocus();
     QTest::keyClicks(console(), "typed");
-    EXPECT_TRUE(console()->document()->isEmpty());
+    EXPECT_TRUE(console()->scrollback().empty());
     client->add_output("message\n");
     QTest::keyClicks(console(), "typed");
     QTest::keyClick(console(), Qt::Key_Backspace);
+    QTest::keyClick(console(), Qt::Key_Delete);
+    QTest::keyClick(console(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(shown(), "<white>message\n");
-    EXPECT_TRUE(console()->isReadOnly());
 }
 
 TEST_F(Console, DebugBoxTogglesModeWithNotices) {
@@ -106,50 +90,70 @@ TEST_F(Console, LongSessionsKeepEveryLine) {
     for (int i = 0; i < 5000; ++i) {
         client->add_output_ansi("\x1b[33mline\n");
     }
-    EXPECT_EQ(console()->document()->blockCount(), 5001);
+    EXPECT_EQ(console()->scrollback().end_line(), 5001u);
+    EXPECT_EQ(console()->scrollback().dropped_lines(), 0u);
 }
 
-}  // namespace
+TEST_F(Console, EveryAppendShowsTheEnd) {
+    add_lines(300);
+    EXPECT_FALSE(console()->is_split());
+    QScrollBar* bar = console()->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const QRect end = console()->reading_area();
+    EXPECT_EQ(console()->position_at({5, end.bottom() - 2}).line, 300u)
+        << "the last, open line is at the bottom";
 
-namespace {
-
-class ConsoleLongWords : public Console {};
-
-TEST_F(ConsoleLongWords, GetInvisibleBreaksButCopyAsSent) {
-    const std::string word(1000, 'x');
-    client->add_output_ansi("\x1b[31m" + word + "\x1b[32m" + word + "\n");
-    const QString shown_text = console()->toPlainText();
-    EXPECT_EQ(shown_text.count(QChar(0x200B)), 7) << "one after every 256 characters";
-    EXPECT_EQ(QString(shown_text).remove(QChar(0x200B)),
-              QString::fromStdString(word + word + "\n"));
-
-    console()->selectAll();
-    console()->copy();
-    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromStdString(word + word + "\n"));
+    client->add_output_ansi("\x1b[32mmore\n");
+    wait_for_frame();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(console()->position_at({5, end.bottom() - 2}).line, 301u);
 }
 
-TEST_F(ConsoleLongWords, OrdinaryTextIsLeftAlone) {
-    const std::string text = std::string(200, '=') + " " + std::string(256, 'y') + "\n";
-    client->add_output(text);
-    client->add_output(std::string(256, 'z'));
-    client->add_output("\n" + std::string(256, 'w'));
-    EXPECT_EQ(console()->toPlainText().count(QChar(0x200B)), 0);
+// While the player reads back, an append shows the end in the lower pane
+// and leaves the reading pane where it was.
+TEST_F(Console, AnAppendWhileReadingBackShowsTheEndBelow) {
+    add_lines(300);
+    console()->scroll_by_rows(-50);
+    ASSERT_TRUE(console()->is_split());
+    const RowPosition reading = console()->reading_top();
+    client->add_output("newest\n");
+    client->add_output_ansi("");
+    EXPECT_EQ(console()->reading_top(), reading);
+    const QRect end = console()->end_area();
+    EXPECT_EQ(console()->position_at({5, end.bottom() - 2}).line, 301u);
 }
 
-TEST_F(Console, BatchLaysOutOnceAndThenShowsTheEnd) {
-    for (int i = 0; i < 300; ++i) {
-        client->add_output("line\n");
-    }
-    QApplication::processEvents();
-    console()->verticalScrollBar()->setValue(0);
+TEST_F(Console, BatchShowsItsAppendsOnceWhenItCloses) {
+    add_lines(300);
+    QScrollBar* bar = console()->verticalScrollBar();
+    const int maximum = bar->maximum();
     {
         const ConsoleView::Batch batch(*console());
         client->add_output("first\n");
         client->add_output_ansi("\x1b[31msecond\n");
-        EXPECT_TRUE(console()->toPlainText().endsWith("first\nsecond\n"));
-        EXPECT_EQ(console()->verticalScrollBar()->value(), 0) << "scrolled before the pass ended";
+        EXPECT_TRUE(shown().ends_with("first\n<red>second\n"));
+        EXPECT_EQ(bar->maximum(), maximum) << "shown before the pass ended";
     }
-    EXPECT_TRUE(at_end());
+    wait_for_frame();
+    EXPECT_EQ(bar->maximum(), maximum + 2);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// The poll opens a batch on every pass, text or not: a pass without text
+// must leave the player's place alone.
+TEST_F(Console, AnEmptyPassLeavesTheReadingPlace) {
+    add_lines(300);
+    console()->scroll_by_rows(-50);
+    const RowPosition reading = console()->reading_top();
+    const int value = console()->verticalScrollBar()->value();
+    for (int pass = 0; pass < 3; ++pass) {
+        const ConsoleView::Batch batch(*console());
+        client->add_output("");
+    }
+    EXPECT_TRUE(console()->is_split());
+    EXPECT_EQ(console()->reading_top(), reading);
+    EXPECT_EQ(console()->verticalScrollBar()->value(), value);
 }
 
 }  // namespace

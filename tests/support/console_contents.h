@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QTextBlock>
-#include <QTextDocument>
 #include <string>
 
 #include "app/console_view.h"
@@ -10,33 +8,25 @@
 // A new <tag> appears wherever the style changes; "black" text shows as
 // white and is written as <white>. Lines are joined with "\n".
 inline std::string styled_console_text(const ConsoleView& console) {
-    constexpr ColourTag tags[] = {ColourTag::red,    ColourTag::green, ColourTag::blue,
-                                  ColourTag::yellow, ColourTag::cyan,  ColourTag::magenta,
-                                  ColourTag::white,  ColourTag::debug};
-    const auto tag_of = [&](const QTextCharFormat& format) -> std::string {
-        for (ColourTag tag : tags) {
-            const QTextCharFormat& expected = console.format_of(tag);
-            if (format.foreground() == expected.foreground() &&
-                format.font().pointSize() == expected.font().pointSize()) {
-                return std::string(colour_tag_name(tag));
-            }
-        }
-        return "unknown";
-    };
+    const Scrollback& text = console.scrollback();
     std::string out;
     std::string current;
-    for (QTextBlock block = console.document()->begin(); block.isValid(); block = block.next()) {
-        if (block != console.document()->begin()) {
+    for (std::uint64_t number = text.first_line(); number < text.end_line(); ++number) {
+        if (number != text.first_line()) {
             out += "\n";
         }
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const std::string tag = tag_of(fragment.charFormat());
+        const LineView line = text.line(number);
+        for (std::size_t i = 0; i < line.runs.size(); ++i) {
+            const ColourTag shown =
+                line.runs[i].tag == ColourTag::black ? ColourTag::white : line.runs[i].tag;
+            const std::string tag(colour_tag_name(shown));
             if (tag != current) {
                 out += "<" + tag + ">";
                 current = tag;
             }
-            out += fragment.text().toStdString();
+            const std::size_t end =
+                i + 1 < line.runs.size() ? line.runs[i + 1].start : line.text.size();
+            out += line.text.substr(line.runs[i].start, end - line.runs[i].start);
         }
     }
     return out;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -64,6 +66,26 @@ class Peer {
     }
 
     void send(const std::string& bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+    // Sends all of the bytes unless `stop` is set first; for floods from a
+    // thread of their own, which must end even while the client reads
+    // nothing. False when stopped or the connection failed.
+    bool send_unless(const std::string& bytes, const std::atomic<bool>& stop) {
+        std::size_t sent = 0;
+        while (sent < bytes.size() && !stop) {
+            pollfd writable{fd_, POLLOUT, 0};
+            if (::poll(&writable, 1, 50) <= 0) {
+                continue;
+            }
+            const ssize_t n =
+                ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                return false;
+            }
+            sent += n > 0 ? static_cast<std::size_t>(n) : 0;
+        }
+        return sent == bytes.size();
+    }
 
     // Keeps the kernel from buffering more than about this much of what this
     // side sends, so a flood meets flow control soon.

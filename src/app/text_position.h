@@ -1,0 +1,23 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+
+// A place in the console's text: a line by its number since the console was
+// created (numbers stay valid when old lines are dropped) and a column, the
+// number of characters before it on that line.
+struct TextPosition {
+    std::uint64_t line = 0;
+    std::uint64_t column = 0;
+
+    auto operator<=>(const TextPosition&) const = default;
+};
+
+// The characters from `begin` up to, not including, `end`.
+struct TextRange {
+    TextPosition begin;
+    TextPosition end;
+
+    bool empty() const { return begin >= end; }
+    bool operator==(const TextRange&) const = default;
+};
