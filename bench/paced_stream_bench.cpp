@@ -130,9 +130,10 @@ int main(int argc, char** argv) {
     const double cpu_before = cpu_seconds();
     const auto start = Clock::now();
     client->connect_to_mud("127.0.0.1", port);
-    // Sleeps until the next event: the overload with a time limit never
-    // waits, and a loop of it would spin a core of its own.
-    while (client->connected->load()) {
+    // The connect ends off the UI thread; then the stream runs until the
+    // reader's end is handed over. Sleeps until the next event: the overload
+    // with a time limit never waits, and a loop of it would spin a core.
+    while (client->pending_connect || client->connected->load()) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
