@@ -38,10 +38,11 @@ build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libre2-dev libx11-
 # x11-utils (xprop) reads the window's icon; desktop-file-utils to lintian check
 # the install and build and check the Debian package; fonts-noto-mono: the
 # console's font must hold where "monospace" resolves to a font Qt does not
-# call fixed-pitch.
+# call fixed-pitch; dbus, at-spi2-core and the Atspi bindings read the client
+# as a screen reader does.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool iproute2 x11-utils
                clang libclang-rt-14-dev desktop-file-utils appstream man-db file dpkg-dev lintian
-               fonts-noto-mono)
+               fonts-noto-mono dbus at-spi2-core python3-gi gir1.2-atspi-2.0)
 
 # configure_and_build <build dir> [cmake options...]
 configure_and_build() {

@@ -40,7 +40,8 @@ ConsoleFindBar::ConsoleFindBar(ConsoleView& console, std::function<void()> give_
     text_->installEventFilter(this);
     status_->setObjectName("find_status");
     status_->setTextFormat(Qt::PlainText);
-    status_->setAccessibleName("Find result");
+    // Described, not named: a name would hide the result from screen readers.
+    status_->setAccessibleDescription("Find result");
 
     auto* previous = bar_button("Previous", "find_previous", "Previous match");
     auto* next = bar_button("Next", "find_next", "Next match");

@@ -1,20 +1,34 @@
 #pragma once
 
 #include <QProgressBar>
+#include <QString>
+#include <string_view>
 
 // A progress bar that shows a percentage from 0 to 100 with a fraction.
 // QProgressBar holds whole numbers and ignores values outside its range, so
 // the bar keeps the exact percentage and shows it clamped: more than 100
 // fills the bar, less than 0 leaves it empty.
+//
+// Screen readers get the percentage it shows as its value (not the steps it
+// counts in), its accessible name for what it measures, and the reading it
+// stands for ("37/50") as its description.
 class PercentBar : public QProgressBar {
+    Q_OBJECT
+
   public:
     static constexpr int steps_per_percent = 100;
 
     explicit PercentBar(QWidget* parent = nullptr);
 
     void set_percent(double percent);
+    // The percentage and, in words, the reading it stands for; ASCII.
+    void set_reading(double percent, std::string_view reading);
     double percent() const { return percent_; }
+    // What the bar shows: the percentage clamped to 0..100.
+    double shown_percent() const;
+    const QString& reading() const { return reading_; }
 
   private:
     double percent_ = 0.0;
+    QString reading_;
 };

@@ -35,7 +35,7 @@ StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent) {
                 continue;
             }
             auto* label = new ValueLabel(row.initial_text);
-            name_widget(label, row.object_name, row.accessible_name);
+            describe_widget(label, row.object_name, row.purpose);
             group->layout()->addWidget(label);
             labels_.at(static_cast<std::size_t>(row.label)) = label;
         }

@@ -59,6 +59,7 @@ class QPushButton;
 class QString;
 class QTimer;
 class QWidget;
+class Announcer;
 class ConsoleView;
 class PercentBar;
 class StatusPanel;
@@ -173,9 +174,14 @@ class TressilMIPClient : public QObject {
     PercentBar* sp_bar = nullptr;
     ValueLabel* sp_text = nullptr;
     QLineEdit* cmd_entry = nullptr;
+    // Tells screen readers what a player must hear of the panel and the
+    // connection.
+    Announcer* announcer = nullptr;
 
   private:
     void show_panel_edit(const PanelEdit& edit);
+    void announce_war();
+    void announce_hunted_by();
     void apply_finding(const Finding& finding);
 
     class PollHandlers;
@@ -196,4 +202,5 @@ class TressilMIPClient : public QObject {
     QWidget* build_main_area();
     QWidget* build_status_panel();
     QWidget* build_bottom_bar();
+    void build_announcer();
 };

@@ -2,12 +2,15 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <initializer_list>
 #include <limits>
 
+#include "app/announcer.h"
 #include "app/console_find_bar.h"
 #include "app/console_view.h"
 #include "app/fonts.h"
@@ -15,15 +18,22 @@
 #include "app/status_panel.h"
 #include "app/theme.h"
 #include "app/tressil_mip_client.h"
+#include "app/typing_redirect.h"
 #include "app/value_label.h"
 #include "app/widget_names.h"
 
 namespace {
 
 constexpr int bar_length = 200;
+// Connects without the mouse. F5 is the desktop's "load again", which a
+// reconnect is; a mnemonic would need an ampersand in the button's fixed
+// text, and Ctrl+Shift+C is a terminal's copy, which a player pressing it out
+// of habit must not pay for with the connection.
+constexpr Qt::Key connect_key = Qt::Key_F5;
 // A bar's "{value}/{maximum}" keeps one width, so new numbers never move the
 // bars; wider numbers than these are elided.
 constexpr std::string_view widest_usual_reading = "00000/00000";
+constexpr std::string_view first_reading = "0/1";
 
 // The window's own fixed texts, never read as markup either.
 QLabel* fixed_label(const char* text) {
@@ -64,8 +74,9 @@ QWidget* bar_group(const char* caption, PercentBar*& bar, ValueLabel*& text, con
     add_spaced(row, fixed_label(caption), 5, 5);
     bar = name_widget(new PercentBar, bar_name, what);
     bar->setFixedWidth(bar_length);
+    bar->set_reading(0.0, first_reading);
     add_spaced(row, bar, 5, 5);
-    text = name_widget(new ValueLabel("0/1"), text_name, what);
+    text = describe_widget(new ValueLabel(first_reading), text_name, what);
     text->setFixedWidth(text->fontMetrics().horizontalAdvance(qt_text(widest_usual_reading)));
     row->addWidget(text);
     return group;
@@ -80,6 +91,22 @@ void TressilMIPClient::create_ui() {
     root->addWidget(with_margins(build_top_bar(), QMargins(5, 5, 5, 5)));
     root->addWidget(with_margins(build_main_area(), QMargins(5, 0, 5, 0)), 1);
     root->addWidget(with_margins(build_bottom_bar(), QMargins(5, 5, 5, 5)));
+
+    auto* typing = new TypingRedirect(cmd_entry, this);
+    for (QWidget* widget : std::initializer_list<QWidget*>{output, debug_check, reconnect_btn}) {
+        typing->watch(widget);
+    }
+    build_announcer();
+}
+
+// Outside every layout: it shows nothing and takes no room.
+void TressilMIPClient::build_announcer() {
+    announcer = name_widget(new Announcer(master), "announcer", "Announcements");
+    announcer->start(AnnouncementTopic::war, war_announcement(player_state.war_status).state);
+    announcer->start(AnnouncementTopic::hunted_by, hunted_label->text().toStdString());
+    // A first reading below a quarter is news; one above it is not.
+    announcer->start(AnnouncementTopic::hp, std::string(bar_not_low));
+    announcer->start(AnnouncementTopic::sp, std::string(bar_not_low));
 }
 
 QWidget* TressilMIPClient::build_top_bar() {
@@ -87,7 +114,8 @@ QWidget* TressilMIPClient::build_top_bar() {
     use_theme_colours(bar);
     auto* row = bare_row(bar);
 
-    title_label = name_widget(fixed_label("Tressil MUD Client"), "title_label", "Program title");
+    title_label =
+        describe_widget(fixed_label("Tressil MUD Client"), "title_label", "Program title");
     QFont font = title_font(12);
     font.setBold(true);
     title_label->setFont(font);
@@ -98,12 +126,16 @@ QWidget* TressilMIPClient::build_top_bar() {
     add_spaced(row, debug_check, 5, 5);
 
     row->addStretch(1);
-    conn_status = name_widget(fixed_label("Disconnected"), "conn_status", "Connection status");
+    conn_status = describe_widget(fixed_label("Disconnected"), "conn_status", "Connection status");
     set_text_colour(conn_status, QColor("red"));
     add_spaced(row, conn_status, 5, 5);
 
-    reconnect_btn =
-        name_widget(new QPushButton("Connect to Tressil"), "reconnect_btn", "Connect to the game");
+    reconnect_btn = new QPushButton("Connect to Tressil");
+    reconnect_btn->setObjectName("reconnect_btn");
+    reconnect_btn->setShortcut(connect_key);
+    // Screen readers take the tooltip as the description.
+    reconnect_btn->setToolTip("Connect to the game's server (" +
+                              QKeySequence(connect_key).toString(QKeySequence::NativeText) + ")");
     QObject::connect(reconnect_btn, &QPushButton::clicked, this, [this] { reconnect(); });
     add_spaced(row, reconnect_btn, 5, 5);
     return bar;

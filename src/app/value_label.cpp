@@ -8,20 +8,23 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "app/accessible_factory.h"
+
 namespace {
 
 constexpr int text_flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 
-// Qt's own label hides its text from screen readers once it has an
-// accessible name. This one tells both: the name says what the label is
-// for, the value and the text interface give what it holds.
+// Screen readers read a label's name: its name is what it holds, as its
+// value and its text are, and its accessible description says what it is
+// for. (An accessible name set on the widget is ignored: it would hide the
+// value, as it does on Qt's own labels.)
 class ValueLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit ValueLabelAccessible(ValueLabel* label)
         : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value || (kind == QAccessible::Name && name().isEmpty())) {
+        if (kind == QAccessible::Name || kind == QAccessible::Value) {
             return label()->text();
         }
         return QAccessibleWidget::text(kind);
@@ -56,22 +59,13 @@ class ValueLabelAccessible : public QAccessibleWidget, public QAccessibleTextInt
     }
 
   private:
-    QString name() const { return widget()->accessibleName(); }
     const ValueLabel* label() const { return static_cast<const ValueLabel*>(widget()); }
 };
-
-QAccessibleInterface* value_label_accessible(const QString& class_name, QObject* object) {
-    if (class_name == QLatin1String(ValueLabel::staticMetaObject.className())) {
-        return new ValueLabelAccessible(static_cast<ValueLabel*>(object));
-    }
-    return nullptr;
-}
 
 }  // namespace
 
 ValueLabel::ValueLabel(std::string_view text, QWidget* parent) : QWidget(parent) {
-    [[maybe_unused]] static const bool accessible =
-        (QAccessible::installFactory(&value_label_accessible), true);
+    install_accessible<ValueLabel, ValueLabelAccessible>();
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     set_text(text);
 }
@@ -87,10 +81,15 @@ void ValueLabel::set_text(std::string_view text) {
         held += QChar(0x2026);
     }
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(this, 0, text_, held);
-        QAccessible::updateAccessibility(&event);
+        QAccessibleTextUpdateEvent text_changed(this, 0, text_, held);
+        QAccessible::updateAccessibility(&text_changed);
     }
     text_ = std::move(held);
+    // Screen readers keep the names they have read until told of a new one.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
     shown_width_ = -1;
     update();
 }

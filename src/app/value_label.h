@@ -10,8 +10,8 @@
 // held_limit characters of a value, draws what fits its width (the rest
 // elided), and its size never follows its text, so a new text repaints the
 // label and lays out nothing. What it holds stays readable in full by screen
-// readers (name: what the label is for; value and text: what it shows) and,
-// when it does not fit, in its tooltip.
+// readers (name, value and text: what it shows; the accessible description
+// says what it is for) and, when it does not fit, in its tooltip.
 class ValueLabel : public QWidget {
     Q_OBJECT
 

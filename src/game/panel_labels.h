@@ -51,13 +51,13 @@ inline constexpr std::array panel_groups = {
 };
 
 // One label: its group (labels show in their group in the order of their
-// rows), the name tests and tools find it by, the accessible name that says
-// what it is for, and its text at start.
+// rows), the name tests and tools find it by, what it is for (told to screen
+// readers beside the text it shows), and its text at start.
 struct PanelRow {
     PanelLabel label;
     PanelGroup group;
     std::string_view object_name;
-    std::string_view accessible_name;
+    std::string_view purpose;
     std::string_view initial_text;
 };
 

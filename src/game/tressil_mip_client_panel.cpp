@@ -1,7 +1,8 @@
-// TressilMIPClient glue: the update_ operations that show player_state on the panel.
+// TressilMIPClient glue: the update_ operations that show player_state and announce changes.
 
 #include <QTimer>
 
+#include "app/announcer.h"
 #include "app/percent_bar.h"
 #include "app/status_panel.h"
 #include "app/tressil_mip_client.h"
@@ -10,16 +11,36 @@
 
 namespace {
 
-void show_bar(PercentBar* bar, ValueLabel* text, const BarReading& reading) {
-    bar->set_percent(reading.percent);
-    text->set_text(reading.text);
+// A bar, its "{value}/{maximum}" text, and how it is announced.
+struct BarWidgets {
+    PercentBar* bar;
+    ValueLabel* text;
+    AnnouncementTopic topic;
+    std::string_view caption;
+};
+
+// A reading that did not move is not news, though both bars are shown
+// again whenever either changes: a bar the game never mentioned is no more
+// "below a quarter" than it was.
+void show_bar(Announcer& announcer, const BarWidgets& shown, const BarReading& reading) {
+    const bool moved = shown.bar->reading().toStdString() != reading.text;
+    shown.bar->set_reading(reading.percent, reading.text);
+    shown.text->set_text(reading.text);
+    if (moved) {
+        announcer.note(shown.topic, bar_announcement(shown.caption, reading));
+    }
+}
+
+void show_bars(TressilMIPClient& client, const BarReading& hp, const BarReading& sp) {
+    show_bar(*client.announcer, {client.hp_bar, client.hp_text, AnnouncementTopic::hp, "HP"}, hp);
+    show_bar(*client.announcer, {client.sp_bar, client.sp_text, AnnouncementTopic::sp, "SP"}, sp);
 }
 
 }  // namespace
 
 void TressilMIPClient::update_hp_sp_display() {
-    show_bar(hp_bar, hp_text, packet_bar_reading(player_state.hp, player_state.max_hp));
-    show_bar(sp_bar, sp_text, packet_bar_reading(player_state.sp, player_state.max_sp));
+    show_bars(*this, packet_bar_reading(player_state.hp, player_state.max_hp),
+              packet_bar_reading(player_state.sp, player_state.max_sp));
 }
 
 void TressilMIPClient::update_hp_sp(std::int64_t hp, std::int64_t max_hp, std::int64_t sp,
@@ -28,12 +49,12 @@ void TressilMIPClient::update_hp_sp(std::int64_t hp, std::int64_t max_hp, std::i
     player_state.max_hp = max_hp;
     player_state.sp = sp;
     player_state.max_sp = max_sp;
-    show_bar(hp_bar, hp_text, prompt_bar_reading(hp, max_hp));
-    show_bar(sp_bar, sp_text, prompt_bar_reading(sp, max_sp));
+    show_bars(*this, prompt_bar_reading(hp, max_hp), prompt_bar_reading(sp, max_sp));
 }
 
 void TressilMIPClient::update_war_display() {
     war_label->set_text("Status: " + player_state.war_status);
+    announce_war();
     if (war_clock_running(player_state)) {
         update_war_timer();
     } else {
@@ -55,6 +76,7 @@ void TressilMIPClient::update_war_timer() {
 void TressilMIPClient::update_hunting() {
     hunt_label->set_text(names_text("Hunting: ", player_state.hunting));
     hunted_label->set_text(names_text("Hunted by: ", player_state.hunted_by));
+    announce_hunted_by();
 }
 
 void TressilMIPClient::update_settings_display() {
@@ -65,4 +87,19 @@ void TressilMIPClient::update_settings_display() {
 
 void TressilMIPClient::show_panel_edit(const PanelEdit& edit) {
     status_panel->show_text(edit.label, edit.text);
+    if (edit.label == PanelLabel::war_status) {
+        announce_war();
+    } else if (edit.label == PanelLabel::hunted_by) {
+        announce_hunted_by();
+    }
+}
+
+void TressilMIPClient::announce_war() {
+    announcer->note(AnnouncementTopic::war, war_announcement(player_state.war_status));
+}
+
+// As the label shows it: cut like it when a server sends a megabyte.
+void TressilMIPClient::announce_hunted_by() {
+    std::string shown = hunted_label->text().toStdString();
+    announcer->note(AnnouncementTopic::hunted_by, {shown, shown});
 }

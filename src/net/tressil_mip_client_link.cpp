@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "app/announcer.h"
 #include "app/console_view.h"
 #include "app/theme.h"
 #include "app/tressil_mip_client.h"
@@ -61,6 +62,7 @@ void TressilMIPClient::start_session(const std::string& host, int port) {
     }
     set_text_colour(conn_status, QColor("green"));
     conn_status->setText("Connected");
+    announcer->note_event(AnnouncementTopic::connection, "Connected");
     reconnect_btn->setText("Reconnect");
     // One poll chain at a time: restarting the single timer replaces any
     // pass already waiting.
@@ -85,8 +87,10 @@ void TressilMIPClient::process_queue() {
     PollHandlers handlers(*this);
     std::optional<std::chrono::milliseconds> next;
     {
-        // Everything a pass writes is laid out once, at its end.
+        // Everything a pass writes is laid out once, and announced once, at
+        // its end.
         const ConsoleView::Batch console_batch(*output);
+        const Announcer::Batch announcements(*announcer);
         next = queue_poll.run_pass(handlers, poll_clock);
     }
     if (next) {
@@ -97,4 +101,5 @@ void TressilMIPClient::process_queue() {
 void TressilMIPClient::show_disconnected() {
     set_text_colour(conn_status, QColor("red"));
     conn_status->setText("Disconnected");
+    announcer->note_event(AnnouncementTopic::connection, "Disconnected");
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -203,14 +202,6 @@ TEST_F(FreshWindow, BarGroupsCentredInEqualHalves) {
     EXPECT_NEAR(sp_centre, row_width * 3 / 4.0, 2);
 }
 
-TEST_F(FreshWindow, EveryNamedWidgetHasAnAccessibleName) {
-    for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith("qt_")) {
-            EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
-        }
-    }
-}
-
 // A label that shows markup lets a server dress up the panel; none does.
 TEST_F(FreshWindow, NoLabelReadsMarkup) {
     for (QLabel* label : window->findChildren<QLabel*>()) {
@@ -224,20 +215,6 @@ TEST_F(FreshWindow, NoLabelReadsMarkup) {
     for (const char* name : {"hp_text", "sp_text"}) {
         EXPECT_NE(window->findChild<ValueLabel*>(name), nullptr) << name;
     }
-}
-
-// Screen readers hear what a value label is for and what it shows.
-TEST_F(FreshWindow, ValueLabelsTellScreenReadersTheirPurposeAndValue) {
-    auto* room = find<ValueLabel>("room_label");
-    room->set_text("Room: The Arena");
-    QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(room);
-    ASSERT_NE(readable, nullptr);
-    EXPECT_EQ(readable->role(), QAccessible::StaticText);
-    EXPECT_EQ(readable->text(QAccessible::Name), "Room");
-    EXPECT_EQ(readable->text(QAccessible::Value), "Room: The Arena");
-    QAccessibleTextInterface* text = readable->textInterface();
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text(0, text->characterCount()), "Room: The Arena");
 }
 
 // The client's members are views onto the panel's labels: each is the label

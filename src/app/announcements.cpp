@@ -1,0 +1,56 @@
+#include "app/announcements.h"
+
+#include <utility>
+
+Announcements::Topic& Announcements::topic(AnnouncementTopic which) {
+    return topics_.at(static_cast<std::size_t>(which));
+}
+
+void Announcements::start(AnnouncementTopic which, std::string state) {
+    topic(which).said_state = std::move(state);
+}
+
+void Announcements::note(AnnouncementTopic which, Announcement announcement) {
+    Topic& noted = topic(which);
+    noted.noted = std::move(announcement);
+    noted.event = false;
+}
+
+void Announcements::note_event(AnnouncementTopic which, std::string text) {
+    Topic& noted = topic(which);
+    noted.noted = Announcement{{}, std::move(text)};
+    noted.event = true;
+}
+
+std::string Announcements::take() {
+    std::string said;
+    for (Topic& topic : topics_) {
+        if (!topic.noted) {
+            continue;
+        }
+        if (topic.event || topic.noted->state != topic.said_state) {
+            said += said.empty() ? "" : ". ";
+            said += topic.noted->text;
+            if (!topic.event) {
+                topic.said_state = std::move(topic.noted->state);
+            }
+        }
+        topic.noted.reset();
+        topic.event = false;
+    }
+    return said;
+}
+
+Announcement war_announcement(std::string_view war_status) {
+    if (war_status == "Active") {
+        return {"active", "War started"};
+    }
+    return {"not active", "War ended"};
+}
+
+Announcement bar_announcement(std::string_view caption, const BarReading& reading) {
+    const bool low = reading.percent < 25.0;
+    return {
+        std::string(low ? bar_low : bar_not_low),
+        std::string(caption) + (low ? " below a quarter: " : " above a quarter: ") + reading.text};
+}

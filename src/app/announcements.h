@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/panel_texts.h"
+
+// What a player who cannot see the window must hear of it: the connection,
+// the war, who hunts the player, and HP or SP crossing a quarter of the
+// maximum. Changes are gathered while the client handles a poll pass and said
+// together at its end, once: a screen reader given a message for every
+// prompt of a fight would talk over itself, and a state that flips and flips
+// back within a pass has nothing to say.
+enum class AnnouncementTopic { connection, war, hunted_by, hp, sp, count_ };
+
+// A topic's state, and the words that tell the player of it.
+struct Announcement {
+    std::string state;
+    std::string text;
+
+    bool operator==(const Announcement&) const = default;
+};
+
+class Announcements {
+  public:
+    // What the player is taken to know of a topic before anything is said.
+    void start(AnnouncementTopic topic, std::string state);
+    // The topic is now as `announcement` says. It is said at the next take()
+    // unless by then the topic is back in the state last said.
+    void note(AnnouncementTopic topic, Announcement announcement);
+    // Something that happened, said at the next take() whatever the state;
+    // a later note of the topic before then takes its place.
+    void note_event(AnnouncementTopic topic, std::string text);
+    // What to say now, one sentence per topic in the order of the topics
+    // ("Disconnected. War ended"); empty when nothing changed. Starts afresh.
+    std::string take();
+
+  private:
+    struct Topic {
+        std::optional<std::string> said_state;
+        std::optional<Announcement> noted;
+        bool event = false;
+    };
+    static constexpr auto topic_count = static_cast<std::size_t>(AnnouncementTopic::count_);
+
+    Topic& topic(AnnouncementTopic which);
+
+    std::array<Topic, topic_count> topics_;
+};
+
+// "War started" when the status becomes "Active", "War ended" when it leaves it.
+Announcement war_announcement(std::string_view war_status);
+
+// A bar's states: below a quarter of the maximum as the bar shows it, or not.
+inline constexpr std::string_view bar_low = "low";
+inline constexpr std::string_view bar_not_low = "not low";
+
+// "HP below a quarter: 12/50" once the bar shows less than a quarter, "HP
+// above a quarter: 13/50" once it no longer does.
+Announcement bar_announcement(std::string_view caption, const BarReading& reading);

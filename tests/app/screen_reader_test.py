@@ -1,0 +1,165 @@
+"""What a screen reader gets of the real client over AT-SPI.
+
+Runs the built client on an X server with a D-Bus session of its own, plays
+a scripted game server on the game's port, and reads the client as a screen
+reader does: the accessible tree for the panel's values after packets change
+them, and the events that announce what a player must hear.
+
+Usage: screen_reader_test.py <client>   (run by screen_reader_test.sh)
+"""
+
+import os
+import socket
+import subprocess
+import sys
+import time
+import unittest
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+CLIENT = sys.argv.pop(1) if __name__ == "__main__" else None
+GAME_PORT = 2222
+# Generous: a shared machine may be slow; every wait ends as soon as its
+# condition holds.
+PATIENCE = 30.0
+
+
+def frame(body):
+    return "\x1b[999z" + body + "\x1b[998z\r\n"
+
+
+def wait_for(what, condition):
+    """Serves AT-SPI's events until `condition()` holds; fails after PATIENCE."""
+    deadline = time.monotonic() + PATIENCE
+    context = GLib.MainContext.default()
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        result = condition()
+        if result:
+            return result
+        time.sleep(0.02)
+    raise AssertionError("gave up waiting for " + what)
+
+
+def all_text(node):
+    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
+
+
+def walk(node):
+    yield node
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            yield from walk(child)
+
+
+class ScreenReader(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.listener = socket.create_server(("127.0.0.1", GAME_PORT))
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+        cls.client = subprocess.Popen([CLIENT], env=env)
+        cls.app = wait_for("the client on the accessibility bus", cls.find_app)
+        cls.said = []
+        cls.renamed = []
+        cls.events = Atspi.EventListener.new(cls.on_event)
+        cls.events.register("object:state-changed:showing")
+        cls.events.register("object:property-change:accessible-name")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.client.terminate()
+        cls.client.wait(timeout=PATIENCE)
+        cls.listener.close()
+
+    @classmethod
+    def find_app(cls):
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_process_id() == cls.client.pid:
+                return app
+        return None
+
+    @classmethod
+    def on_event(cls, event):
+        source = event.source
+        if event.type.startswith("object:state-changed:showing"):
+            if event.detail1 == 1 and source.get_role() == Atspi.Role.NOTIFICATION:
+                cls.said.append(source.get_name())
+        else:
+            cls.renamed.append(source.get_name())
+
+    def find(self, role, description=None, name=None):
+        for node in walk(self.app):
+            if node.get_role() != role:
+                continue
+            if description is not None and node.get_description() != description:
+                continue
+            if name is not None and node.get_name() != name:
+                continue
+            return node
+        self.fail("no %s %r %r in the tree" % (role.value_nick, description, name))
+
+    def label(self, purpose):
+        return self.find(Atspi.Role.LABEL, description=purpose)
+
+    def heard(self, *expected):
+        wait_for("to hear %r" % (expected,), lambda: len(self.said) >= len(expected))
+        heard, self.said[:] = list(self.said), []
+        self.assertEqual(heard, list(expected))
+
+    def send(self, text):
+        self.peer.sendall(text.encode("latin-1"))
+
+    def test_a_game_heard_and_read(self):
+        button = self.find(Atspi.Role.PUSH_BUTTON, name="Connect to Tressil")
+        self.assertIn("F5", button.get_description())
+        # A screen reader presses the button through its action, as a
+        # keyboard user would.
+        self.assertTrue(button.do_action(0))
+        self.peer, _ = self.listener.accept()
+        self.heard("Connected")
+        self.assertEqual(self.label("Connection status").get_name(), "Connected")
+        self.assertEqual(button.get_name(), "Reconnect")
+
+        self.send(frame("CLASS:Cleric|TEAM:Red|LEVEL:12|ROOM:The Arena|HP:60|MAXHP:60"))
+        room = self.label("Room")
+        wait_for("the room to read as shown", lambda: room.get_name() == "Room: The Arena")
+        self.assertIn("Room: The Arena", self.renamed, "the change was not told")
+        panel = {"Class": "Class: Cleric", "Team": "Team: Red", "Level": "Level: 12"}
+        for purpose, shown in panel.items():
+            label = self.label(purpose)
+            self.assertEqual(label.get_name(), shown)
+            self.assertEqual(all_text(label), shown)
+        hp_bar = self.find(Atspi.Role.PROGRESS_BAR, name="Hit points")
+        self.assertEqual(hp_bar.get_description(), "60/60")
+        self.assertEqual(Atspi.Value.get_current_value(hp_bar), 100.0)
+        self.assertEqual(self.said, [], "a first reading above a quarter is no news")
+
+        self.send(frame("HP:14"))
+        self.heard("HP below a quarter: 14/60")
+        self.assertEqual(self.label("Hit points").get_name(), "14/60")
+
+        self.send("WAR HAS BEGUN!\r\n" + frame("HUNTEDBY:Eve"))
+        self.heard("War started. Hunted by: Eve")
+        self.assertEqual(self.label("War status").get_name(), "Status: Active")
+
+        self.send("You see an orc.\r\nThe orc flees.\r\n")
+        console = self.find(Atspi.Role.TEXT, name="Game output")
+        wait_for("the console's text", lambda: "The orc flees." in all_text(console))
+        self.send("The war is over!\r\n")
+        self.heard("War ended")
+        self.assertEqual(self.said, [], "console text was announced as news")
+
+        self.peer.close()
+        self.heard("Disconnected")
+        self.assertEqual(self.label("Connection status").get_name(), "Disconnected")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,212 @@
+// What screen readers get of the window outside the console: labels read as
+// what they show and say what they are for, the bars their values, the
+// button its text and key, and the announcements of what a player must hear.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QPushButton>
+#include <string>
+#include <vector>
+
+#include "app/announcer.h"
+#include "app/percent_bar.h"
+#include "app/status_panel.h"
+#include "app/value_label.h"
+#include "game/panel_labels.h"
+#include "support/linked_client.h"
+#include "support/qt_printers.h"
+
+namespace {
+
+QAccessibleInterface* readable(QWidget* widget) {
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(widget);
+    EXPECT_NE(interface, nullptr) << widget->objectName().toStdString();
+    return interface;
+}
+
+QString name_of(QWidget* widget) {
+    return readable(widget)->text(QAccessible::Name);
+}
+
+QString description_of(QWidget* widget) {
+    return readable(widget)->text(QAccessible::Description);
+}
+
+using WindowAccessibility = LinkedClient;
+
+TEST_F(WindowAccessibility, EveryNamedWidgetSaysWhatItIsFor) {
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        const std::string name = widget->objectName().toStdString();
+        if (name.empty() || name.starts_with("qt_")) {
+            continue;
+        }
+        EXPECT_FALSE(name_of(widget).isEmpty() && description_of(widget).isEmpty()) << name;
+    }
+}
+
+// Each panel label reads as the text it shows, after a change as before, and
+// its description says what it is for.
+TEST_F(WindowAccessibility, PanelLabelsReadAsWhatTheyShow) {
+    auto* panel = find<StatusPanel>("status_panel");
+    for (const PanelRow& row : panel_rows) {
+        SCOPED_TRACE(row.object_name);
+        ValueLabel* label = panel->label(row.label);
+        EXPECT_EQ(name_of(label), label->text());
+        const std::string shown = "shown by " + std::string(row.object_name);
+        panel->show_text(row.label, shown);
+        QAccessibleInterface* interface = readable(label);
+        EXPECT_EQ(interface->role(), QAccessible::StaticText);
+        EXPECT_EQ(interface->text(QAccessible::Name).toStdString(), shown);
+        EXPECT_EQ(interface->text(QAccessible::Value).toStdString(), shown);
+        EXPECT_EQ(interface->text(QAccessible::Description).toStdString(), row.purpose);
+        QAccessibleTextInterface* text = interface->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), shown);
+    }
+}
+
+TEST_F(WindowAccessibility, TheWindowsOwnLabelsReadAsWhatTheyShow) {
+    const struct {
+        const char* object_name;
+        const char* text;
+        const char* purpose;
+    } labels[] = {
+        {"title_label", "Tressil MUD Client", "Program title"},
+        {"conn_status", "Disconnected", "Connection status"},
+        {"hp_text", "0/1", "Hit points"},
+        {"sp_text", "0/1", "Spell points"},
+    };
+    for (const auto& label : labels) {
+        EXPECT_EQ(name_of(find(label.object_name)), label.text) << label.object_name;
+        EXPECT_EQ(description_of(find(label.object_name)), label.purpose) << label.object_name;
+    }
+    Peer server = connect_client();
+    EXPECT_EQ(name_of(find("conn_status")), "Connected");
+}
+
+TEST_F(WindowAccessibility, TheButtonReadsAsItsTextAndTellsItsKey) {
+    auto* button = find<QPushButton>("reconnect_btn");
+    EXPECT_EQ(name_of(button), "Connect to Tressil");
+    EXPECT_TRUE(description_of(button).contains("F5")) << description_of(button).toStdString();
+    QAccessibleActionInterface* actions = readable(button)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+              QStringList{"F5"});
+    Peer server = connect_client();
+    EXPECT_EQ(name_of(button), "Reconnect");
+}
+
+TEST_F(WindowAccessibility, BarsGiveThePercentTheyShowAndTheReading) {
+    const struct {
+        const char* name;
+        std::int64_t hp;
+        std::int64_t max_hp;
+        double value;
+        const char* reading;
+    } readings[] = {
+        {"fraction", 37, 50, 74.0, "37/50"},
+        {"above_the_maximum_fills", 150, 100, 100.0, "150/100"},
+        {"negative_is_empty", -5, 10, 0.0, "-5/10"},
+    };
+    auto* bar = find<PercentBar>("hp_bar");
+    QAccessibleInterface* interface = readable(bar);
+    EXPECT_EQ(interface->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(interface->text(QAccessible::Name), "Hit points");
+    EXPECT_EQ(interface->text(QAccessible::Description), "0/1");
+    QAccessibleValueInterface* value = interface->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->minimumValue().toDouble(), 0.0);
+    EXPECT_EQ(value->maximumValue().toDouble(), 100.0);
+    for (const auto& reading : readings) {
+        client->update_hp_sp(reading.hp, reading.max_hp, 1, 1);
+        EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), reading.value) << reading.name;
+        EXPECT_EQ(interface->text(QAccessible::Description), reading.reading) << reading.name;
+        EXPECT_EQ(name_of(find("hp_text")), reading.reading) << reading.name;
+    }
+}
+
+// Announcements
+
+std::string frame(const std::string& body) {
+    return "\x1b[999z" + body + "\x1b[998z\r\n";
+}
+
+class Announcing : public LinkedClient {
+  protected:
+    Announcing() {
+        announcer()->accessibility_events = [this](QAccessibleEvent& event) {
+            EXPECT_EQ(event.object(), announcer());
+            events.push_back(event.type());
+            if (event.type() == QAccessible::ObjectShow) {
+                said.push_back(announcer()->said().toStdString());
+            }
+        };
+    }
+
+    Announcer* announcer() const { return find<Announcer>("announcer"); }
+
+    // Sends the bytes with a line after them in one piece, which the client
+    // takes in one pass, and waits for the line to show.
+    void send_in_one_pass(Peer& server, const std::string& bytes) {
+        const std::string marker = "end of step " + std::to_string(++steps);
+        server.send(bytes + marker + "\r\n");
+        ASSERT_TRUE(wait_until([&] { return console_has(marker + "\n"); })) << marker;
+    }
+
+    std::vector<QAccessible::Event> events;
+    std::vector<std::string> said;
+    int steps = 0;
+};
+
+TEST_F(Announcing, AGameAsAPlayerWhoCannotSeeThePanelHearsIt) {
+    Peer server = connect_client();
+    ASSERT_EQ(said, std::vector<std::string>{"Connected"});
+    said.clear();
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> heard;
+    } steps[] = {
+        {"first_reading_above_a_quarter", frame("HP:60|MAXHP:60|SP:40|MAXSP:40"), {}},
+        {"hp_drops_below_a_quarter", frame("HP:14|MAXHP:60"), {"HP below a quarter: 14/60"}},
+        {"lower_still", frame("HP:9"), {}},
+        {"up_and_down_again_in_one_pass", frame("HP:50") + frame("HP:8"), {}},
+        {"war_and_a_hunter_at_once",
+         "WAR HAS BEGUN!\r\n" + frame("HUNTEDBY:Eve"),
+         {"War started. Hunted by: Eve"}},
+        {"plain_game_text", "You see an orc.\r\nThe orc flees.\r\n", {}},
+        {"the_war_ends", "The war is over!\r\n", {"War ended"}},
+        {"the_hunter_gives_up", "Hunt: none Hunted: none\r\n", {"Hunted by: Nobody"}},
+        {"a_line_moves_both_bars",
+         "HP: 60/60 SP: 5/40\r\n",
+         {"HP above a quarter: 60/60. SP below a quarter: 5/40"}},
+        {"a_packet_ends_the_war_that_a_packet_began",
+         frame("WARSTATUS:Active") + frame("WARSTATUS:Peace"),
+         {}},
+    };
+    for (const auto& step : steps) {
+        send_in_one_pass(server, step.bytes);
+        EXPECT_EQ(said, step.heard) << step.name;
+        said.clear();
+    }
+    server.close();
+    ASSERT_TRUE(wait_until([&] { return !said.empty(); }));
+    EXPECT_EQ(said, std::vector<std::string>{"Disconnected"});
+}
+
+// The notification is renamed before it shows, so a screen reader that
+// reads it on its showing reads the new words.
+TEST_F(Announcing, EachAnnouncementRenamesTheNotificationThenShowsIt) {
+    Peer server = connect_client();
+    send_in_one_pass(server, frame("HP:1|MAXHP:60"));
+    EXPECT_EQ(events,
+              (std::vector<QAccessible::Event>{QAccessible::NameChanged, QAccessible::ObjectShow,
+                                               QAccessible::NameChanged, QAccessible::ObjectShow}));
+    QAccessibleInterface* interface = readable(announcer());
+    EXPECT_EQ(interface->role(), QAccessible::Notification);
+    EXPECT_EQ(interface->text(QAccessible::Name), "HP below a quarter: 1/60");
+    EXPECT_EQ(interface->textInterface(), nullptr);
+    EXPECT_EQ(announcer()->size(), QSize(0, 0));
+}
+
+}  // namespace
