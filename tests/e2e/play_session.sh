@@ -8,6 +8,10 @@
 # still connected. Then checks what the server received, in order, and that
 # the client exited with status 0.
 #
+# TRESSIL_E2E_ZOOM_STEPS=N presses Ctrl+Plus N times before the play, so the
+# screenshot shows the console's font N steps larger (0, the default, keeps
+# the default size).
+#
 # Every step waits for what it needs, never for a fixed time: the server runs
 # with --log-input, and each command waits until the server's log holds it.
 #
@@ -16,6 +20,8 @@
 # and is skipped (exit 77) when it is not.
 set -euo pipefail
 client=$1 server=$2 closer=$3 screenshot=$4 work=$5
+zoom_steps=${TRESSIL_E2E_ZOOM_STEPS:-0}
+[[ $zoom_steps =~ ^[0-9]+$ ]] || { echo "TRESSIL_E2E_ZOOM_STEPS is not a count: $zoom_steps"; exit 2; }
 mkdir -p "$work"
 
 if [ -z "${TRESSIL_E2E_ISOLATED:-}" ]; then
@@ -88,6 +94,11 @@ client_pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name "^Tressil MUD" | head -n 1)
 [ -n "$window" ] || { echo "no client window"; kill "$client_pid"; exit 1; }
 xdotool windowfocus --sync "$window"
+# X delivers input in order, so the font has grown before the connect click
+# below is handled and every line of the session is shown at the new size.
+for _ in $(seq "$zoom_steps"); do
+    xdotool key ctrl+plus
+done
 
 # say <keys> <lines>: types the keys (text, or "key NAME" for a key), then
 # presses Return until the server has received that many lines. Return on
