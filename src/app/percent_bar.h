@@ -24,6 +24,9 @@ class PercentBar : public QProgressBar {
     // The percentage and, in words, the reading it stands for; ASCII.
     void set_reading(double percent, std::string_view reading);
     double percent() const { return percent_; }
+    // Never shown, yet QProgressBar formats it through the locale at every
+    // new value to decide whether to repaint: a prompt would pay for two.
+    QString text() const override { return {}; }
     // What the bar shows: the percentage clamped to 0..100.
     double shown_percent() const;
     const QString& reading() const { return reading_; }
