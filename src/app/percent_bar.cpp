@@ -74,14 +74,15 @@ void PercentBar::set_percent(double percent) {
     setUpdatesEnabled(true);
 }
 
-void PercentBar::set_reading(double percent, std::string_view reading) {
+bool PercentBar::set_reading(double percent, std::string_view reading) {
     set_percent(percent);
     if (reading_ == QLatin1String(reading.data(), static_cast<qsizetype>(reading.size()))) {
-        return;
+        return false;
     }
     reading_ = QString::fromLatin1(reading.data(), static_cast<qsizetype>(reading.size()));
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&event);
     }
+    return true;
 }

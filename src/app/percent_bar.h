@@ -22,7 +22,8 @@ class PercentBar : public QProgressBar {
 
     void set_percent(double percent);
     // The percentage and, in words, the reading it stands for; ASCII.
-    void set_reading(double percent, std::string_view reading);
+    // Whether the reading differs from the one held before.
+    bool set_reading(double percent, std::string_view reading);
     double percent() const { return percent_; }
     // Never shown, yet QProgressBar formats it through the locale at every
     // new value to decide whether to repaint: a prompt would pay for two.

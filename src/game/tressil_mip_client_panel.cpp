@@ -23,8 +23,7 @@ struct BarWidgets {
 // again whenever either changes: a bar the game never mentioned is no more
 // "below a quarter" than it was.
 void show_bar(Announcer& announcer, const BarWidgets& shown, const BarReading& reading) {
-    const bool moved = shown.bar->reading().toStdString() != reading.text;
-    shown.bar->set_reading(reading.percent, reading.text);
+    const bool moved = shown.bar->set_reading(reading.percent, reading.text);
     shown.text->set_text(reading.text);
     if (moved) {
         announcer.note(shown.topic, bar_announcement(shown.caption, reading));
