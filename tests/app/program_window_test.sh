@@ -6,7 +6,7 @@ set -euo pipefail
 client=$1 closer=$2 title=$3 icon_sizes=${4//;/ }
 unset QT_QPA_PLATFORM
 
-exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+exec "$(dirname "$0")/../support/x_server.sh" 1280x1024x24 bash -c '
     set -u
     client=$1 closer=$2 title=$3 icon_sizes=$4 helpers=$5
     "$client" &

@@ -78,6 +78,8 @@ class ScreenReader(unittest.TestCase):
 
     @classmethod
     def find_app(cls):
+        if cls.client.poll() is not None:
+            raise AssertionError("the client ended with status %d" % cls.client.returncode)
         desktop = Atspi.get_desktop(0)
         for i in range(desktop.get_child_count()):
             app = desktop.get_child_at_index(i)

@@ -2,7 +2,7 @@
 # screen_reader_test.sh <client> <the game's host it was built for>
 #
 # Runs screen_reader_test.py against the built client on an X server of its
-# own with a D-Bus session, where the accessibility bus starts on demand. The
+# own, with a D-Bus session, where the accessibility bus starts on demand. The
 # client always connects to the game's port, so this runs in a network
 # namespace of its own when it can; otherwise it needs the port to be free
 # and is skipped (exit 77) when it is not.
@@ -10,11 +10,12 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/real_client.sh"
 
+case ${2:-localhost} in
+    localhost | 127.0.0.1) ;;
+    *) echo "the client is built for $2, not this machine: skipped"; exit 77 ;;
+esac
+on_own_x_server 1280x900x24 "$0" "$@"
 if [ -z "${TRESSIL_A11Y_SESSION:-}" ]; then
-    case ${2:-localhost} in
-        localhost | 127.0.0.1) ;;
-        *) echo "the client is built for $2, not this machine: skipped"; exit 77 ;;
-    esac
     in_own_network_namespace "$0" "$@" || true
     ip link set lo up 2>/dev/null || true
     if (exec 3<>/dev/tcp/127.0.0.1/2222) 2>/dev/null; then
@@ -22,7 +23,7 @@ if [ -z "${TRESSIL_A11Y_SESSION:-}" ]; then
         exit 77
     fi
     export TRESSIL_A11Y_SESSION=1
-    exec xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- "$0" "$@"
+    exec dbus-run-session -- "$0" "$@"
 fi
 # Debian's Python, whose gi and Atspi modules come with the packages.
 exec /usr/bin/python3 "$here/screen_reader_test.py" "$1"

@@ -24,6 +24,13 @@ zoom_steps=${TRESSIL_E2E_ZOOM_STEPS:-0}
 [[ $zoom_steps =~ ^[0-9]+$ ]] || { echo "TRESSIL_E2E_ZOOM_STEPS is not a count: $zoom_steps"; exit 2; }
 mkdir -p "$work"
 
+# The X server starts before the network namespace: servers started in
+# namespaces of their own cannot see one another and take the same display.
+if [ -z "${TRESSIL_E2E_DISPLAY:-}" ]; then
+    export TRESSIL_E2E_DISPLAY=1
+    unset QT_QPA_PLATFORM
+    exec "$(dirname "$0")/../support/x_server.sh" 1280x900x24 "$0" "$@"
+fi
 if [ -z "${TRESSIL_E2E_ISOLATED:-}" ]; then
     export TRESSIL_E2E_ISOLATED=1
     if [ "$(id -u)" -eq 0 ] && unshare --net true 2>/dev/null; then
@@ -32,15 +39,10 @@ if [ -z "${TRESSIL_E2E_ISOLATED:-}" ]; then
         exec unshare --user --map-root-user --net "$0" "$@"
     fi
 fi
-if [ -z "${TRESSIL_E2E_DISPLAY:-}" ]; then
-    ip link set lo up 2>/dev/null || true
-    if (exec 3<>/dev/tcp/127.0.0.1/2222) 2>/dev/null; then
-        echo "port 2222 is taken and no network namespace is available: skipped"
-        exit 77
-    fi
-    export TRESSIL_E2E_DISPLAY=1
-    unset QT_QPA_PLATFORM
-    exec xvfb-run -a -s "-screen 0 1280x900x24" "$0" "$@"
+ip link set lo up 2>/dev/null || true
+if (exec 3<>/dev/tcp/127.0.0.1/2222) 2>/dev/null; then
+    echo "port 2222 is taken and no network namespace is available: skipped"
+    exit 77
 fi
 
 # wait_for <seconds> <what> <command...>: runs the command every tenth of a

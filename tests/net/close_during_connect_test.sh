@@ -17,6 +17,7 @@ if [ "$host" != localhost ] && [ "$host" != 127.0.0.1 ]; then
     echo "the client is built for $host: skipped"
     exit 77
 fi
+on_own_x_server 1280x1024x24 "$0" "$@"
 in_own_network_namespace "$0" "$@" || { echo "no network namespace: skipped"; exit 77; }
 ip link set lo up
 
@@ -30,8 +31,7 @@ for _ in $(seq 100); do
 done
 grep -q ready "$ready" || { echo "the silent listener did not start"; exit 1; }
 
-unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+bash -c '
     set -u
     client=$1 closer=$2 helpers=$3
     source "$helpers/real_client.sh"

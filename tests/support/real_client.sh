@@ -1,6 +1,18 @@
 # Sourced by the tests that run the real client on Xvfb.
 # shellcheck shell=bash
 
+# on_own_x_server <screen> <script> [args...]
+# Runs the script again on an X server of its own (x_server.sh, a screen of
+# the given geometry); returns at once when it already runs on one. Call it
+# before in_own_network_namespace: X servers started in namespaces of their
+# own cannot see one another and take the same display number.
+on_own_x_server() {
+    [ -n "${TRESSIL_X_SERVER:-}" ] && return 0
+    export TRESSIL_X_SERVER=1
+    unset QT_QPA_PLATFORM
+    exec "$(dirname "${BASH_SOURCE[0]}")/x_server.sh" "$@"
+}
+
 # in_own_network_namespace <script> [args...]
 # Runs the script again in a network namespace of its own, where it may
 # listen on the game's port whatever this machine runs; returns only when no
