@@ -14,7 +14,9 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -60,6 +62,8 @@ struct LayoutCase {
     // 0 by 0 stands for the window's minimum size.
     QSize size;
     double font_scale;
+    // The desktop's font changes while the window is open.
+    bool font_changes_later = false;
 };
 
 void PrintTo(const LayoutCase& layout, std::ostream* os) {
@@ -142,6 +146,13 @@ class WindowLayout : public testing::TestWithParam<LayoutCase> {
         for (const auto& [name, text] : widest_texts) {
             find<ValueLabel>(name)->set_text(text);
         }
+        if (GetParam().font_changes_later) {
+            QApplication::processEvents();
+            font.emplace(GetParam().font_scale);
+            // The new font reaches the widgets in posted events, which
+            // then ask for a new layout.
+            QApplication::processEvents();
+        }
         QSize size = GetParam().size;
         if (size.isEmpty()) {
             size = window->minimumSize();
@@ -167,7 +178,10 @@ class WindowLayout : public testing::TestWithParam<LayoutCase> {
         return leaves;
     }
 
-    ScaledAppFont font{GetParam().font_scale};
+    std::optional<ScaledAppFont> font =
+        GetParam().font_changes_later
+            ? std::optional<ScaledAppFont>()
+            : std::optional<ScaledAppFont>(std::in_place, GetParam().font_scale);
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     TressilMIPClient client{window.get()};
 };
@@ -238,6 +252,16 @@ TEST_P(WindowLayout, ConsoleKeepsRowsAndPanelItsWidth) {
     EXPECT_EQ(find("status_panel")->width(), 300);
 }
 
+// What the panel's viewport cuts off, its scroll bar reaches.
+TEST_P(WindowLayout, PanelScrollsToEveryLabel) {
+    const auto* scroll = find<QScrollArea>("status_scroll");
+    ASSERT_NE(scroll, nullptr);
+    const int hidden = find("status_panel")->height() - scroll->viewport()->height();
+    const QScrollBar* bar = scroll->verticalScrollBar();
+    EXPECT_EQ(bar->isVisibleTo(window.get()), hidden > 0);
+    EXPECT_EQ(bar->maximum(), std::max(hidden, 0));
+}
+
 TEST_P(WindowLayout, BarGroupsCentredInTheirHalves) {
     const QWidget* hp_group = find("hp_bar")->parentWidget();
     const QWidget* sp_group = find("sp_bar")->parentWidget();
@@ -249,11 +273,19 @@ TEST_P(WindowLayout, BarGroupsCentredInTheirHalves) {
 }
 
 const LayoutCase layout_cases[] = {
-    {"Default1200x800", {1200, 800}, 1.0}, {"Default1000x600", {1000, 600}, 1.0},
-    {"Default1920x520", {1920, 520}, 1.0}, {"Default800x480", {800, 480}, 1.0},
-    {"DefaultMinimum", {}, 1.0},           {"Larger1200x800", {1200, 800}, 1.5},
-    {"Larger1000x600", {1000, 600}, 1.5},  {"Larger1920x520", {1920, 520}, 1.5},
-    {"Larger800x480", {800, 480}, 1.5},    {"LargerMinimum", {}, 1.5},
+    {"Default1200x800", {1200, 800}, 1.0},
+    {"Default1000x600", {1000, 600}, 1.0},
+    {"Default1920x520", {1920, 520}, 1.0},
+    {"Default800x480", {800, 480}, 1.0},
+    {"DefaultMinimum", {}, 1.0},
+    {"Larger1200x800", {1200, 800}, 1.5},
+    {"Larger1000x600", {1000, 600}, 1.5},
+    {"Larger1920x520", {1920, 520}, 1.5},
+    {"Larger800x480", {800, 480}, 1.5},
+    {"LargerMinimum", {}, 1.5},
+    {"GrownLater1200x800", {1200, 800}, 1.5, true},
+    {"GrownLater1920x520", {1920, 520}, 1.5, true},
+    {"GrownLater800x480", {800, 480}, 1.5, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowLayout, testing::ValuesIn(layout_cases), case_name);
