@@ -40,7 +40,7 @@ class ConsoleSaver : public QObject {
     // Copied per step of the event loop, and handed over to the writer at
     // most: a step costs a few milliseconds, and the copy never holds much
     // more than this beyond the console.
-    static constexpr std::size_t copy_step_bytes = std::size_t{4} << 20;
+    static constexpr std::size_t copy_step_bytes = std::size_t{1} << 20;
     static constexpr std::size_t most_waiting_bytes = std::size_t{32} << 20;
 
   private:

@@ -9,6 +9,10 @@ void SnapshotChunk::add(LineView line) {
     run_starts_.push_back(runs_.size());
 }
 
+void SnapshotChunk::reserve(std::size_t characters) {
+    text_.reserve(characters);
+}
+
 LineView SnapshotChunk::line(std::size_t index) const {
     const std::size_t start = line_starts_.at(index);
     const std::size_t first_run = run_starts_.at(index);
@@ -26,6 +30,7 @@ SnapshotCursor::SnapshotCursor(const Scrollback& text, TextPosition end)
 
 SnapshotChunk SnapshotCursor::copy_step(const Scrollback& text, std::size_t bytes) {
     SnapshotChunk chunk;
+    chunk.reserve(bytes);
     if (next_ < text.first_line()) {
         const std::string notice = Scrollback::dropped_notice(text.first_line() - next_);
         const TextRun grey{0, ColourTag::debug};

@@ -13,6 +13,8 @@
 class SnapshotChunk {
   public:
     void add(LineView line);
+    // Room for about this many characters, so adding does not move them.
+    void reserve(std::size_t characters);
     std::size_t line_count() const { return line_starts_.size() - 1; }
     LineView line(std::size_t index) const;
     // What it holds, characters and runs.

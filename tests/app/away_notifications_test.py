@@ -7,7 +7,8 @@ moving the X input focus to the root window, as a click on another program
 would. Qt takes a moment to see the window inactive; SP alone serves to
 probe for that, so the other kinds are the test's own.
 
-Usage: away_notifications_test.py <client>   (run by away_notifications_test.sh)
+Usage: away_notifications_test.py <client> <x11_attention_watch>
+       (run by away_notifications_test.sh)
 """
 
 import os
@@ -23,7 +24,7 @@ import gi
 gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
-CLIENT = sys.argv.pop(1) if __name__ == "__main__" else None
+CLIENT, ATTENTION_WATCH = (sys.argv.pop(1), sys.argv.pop(1)) if __name__ == "__main__" else (None, None)
 GAME_PORT = 2222
 # Generous: a shared machine may be slow; every wait ends as soon as its
 # condition holds.
@@ -120,6 +121,8 @@ class AwayNotifications(unittest.TestCase):
     def setUpClass(cls):
         cls.service = NotificationService()
         cls.listener = socket.create_server(("127.0.0.1", GAME_PORT))
+        cls.attention_log = tempfile.TemporaryFile()
+        cls.attention = subprocess.Popen([ATTENTION_WATCH], stdout=cls.attention_log)
         runtime = tempfile.mkdtemp()
         os.chmod(runtime, 0o700)
         cls.log = tempfile.TemporaryFile()
@@ -132,10 +135,18 @@ class AwayNotifications(unittest.TestCase):
     def tearDownClass(cls):
         cls.client.terminate()
         cls.client.wait(timeout=PATIENCE)
+        cls.attention.terminate()
+        cls.attention.wait(timeout=PATIENCE)
         cls.listener.close()
 
     def send(self, text):
         self.peer.sendall(text.encode("latin-1"))
+
+    def press_connect(self):
+        """Clicks the connect button, at the right end of the top bar."""
+        width = int(xdotool("getwindowgeometry", "--shell", self.window)
+                    .split("WIDTH=")[1].split()[0])
+        xdotool("mousemove", "--window", self.window, str(width - 40), "17", "click", "1")
 
     def activate(self):
         xdotool("windowfocus", "--sync", self.window)
@@ -166,18 +177,22 @@ class AwayNotifications(unittest.TestCase):
         return [call for call in self.service.calls if not call["summary"].startswith("SP ")]
 
     def notified(self, *summaries):
-        """Waits for the next notifications; returns their calls."""
+        """Waits for the next notifications, in any order: kinds are spaced
+        each on its own. Returns their calls in the order asked."""
         count = len(self.seen) + len(summaries)
         wait_for("notifications %r" % (summaries,), lambda: len(self.calls()) >= count)
         calls = self.calls()[len(self.seen):count]
         self.seen += calls
-        self.assertEqual([call["summary"] for call in calls], list(summaries))
-        return calls
+        by_summary = {call["summary"]: call for call in calls}
+        self.assertEqual(sorted(by_summary), sorted(summaries),
+                         "every call: %r" % [(call["summary"], round(call["at"], 2))
+                                             for call in self.service.calls])
+        return [by_summary[summary] for summary in summaries]
 
-    def urgent(self):
-        hints = subprocess.run(["xprop", "-id", self.window, "WM_HINTS"], capture_output=True,
-                               text=True).stdout
-        return "urgency" in hints.lower()
+    def asked_for_attention(self):
+        self.attention_log.seek(0)
+        asked = self.attention_log.read().decode().split()
+        return int(self.window) in [int(window, 16) for window in asked]
 
     def test_alerts_while_away(self):
         self.seen = []
@@ -202,16 +217,15 @@ class AwayNotifications(unittest.TestCase):
         width, height, stride, alpha, bits, channels, pixels = hunted["hints"]["image-data"]
         self.assertEqual((width, height, alpha, bits, channels), (64, 64, True, 8, 4))
         self.assertEqual(len(pixels), stride * height)
-        wait_for("the window to ask for attention", self.urgent)
+        wait_for("the window to ask for attention", self.asked_for_attention)
 
         # One a kind every few seconds; the newest waits and replaces.
         self.send("The war is over!\r\n")
         (ended,) = self.notified("War ended")
         self.send("WAR HAS BEGUN!\r\nThe war is over!\r\nWAR HAS BEGUN!\r\n")
         self.send(frame("HP:10"))
-        (low,) = self.notified("HP below a quarter: 10/60")
+        low, started = self.notified("HP below a quarter: 10/60", "War started")
         self.assertEqual(low["replaces"], first[1]["id"])
-        (started,) = self.notified("War started")
         self.assertGreaterEqual(started["at"] - ended["at"], SPACING - 0.5)
         self.assertEqual(started["replaces"], ended["id"])
 
@@ -231,7 +245,7 @@ class AwayNotifications(unittest.TestCase):
             ["dbus-monitor", "--session", "member='Notify'"], stdout=self.monitor_log)
         self.addCleanup(self.monitor.terminate)
         self.activate()
-        xdotool("key", "--window", self.window, "F5")
+        self.press_connect()
         self.peer, _ = self.listener.accept()
         self.deactivate()
         self.send(frame("HUNTEDBY:Trent"))
@@ -239,7 +253,7 @@ class AwayNotifications(unittest.TestCase):
         wait_for("the client's calls", lambda: "Disconnected" in self.monitored())
         self.activate()
         self.assertIsNone(self.client.poll())
-        xdotool("key", "--window", self.window, "F5")
+        self.press_connect()
         self.peer, _ = self.listener.accept()
         self.peer.close()
         self.assertEqual(len(self.calls()), len(self.seen))

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# away_notifications_test.sh <client> <the game's host it was built for>
+# away_notifications_test.sh <client> <x11_attention_watch> <the game's host it was built for>
 #
 # Runs away_notifications_test.py against the built client on an X server of
 # its own, with a private D-Bus session where the test itself is the
@@ -11,9 +11,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/real_client.sh"
 
-case ${2:-localhost} in
+case ${3:-localhost} in
     localhost | 127.0.0.1) ;;
-    *) echo "the client is built for $2, not this machine: skipped"; exit 77 ;;
+    *) echo "the client is built for $3, not this machine: skipped"; exit 77 ;;
 esac
 on_own_x_server 1280x900x24 "$0" "$@"
 if [ -z "${TRESSIL_AWAY_SESSION:-}" ]; then
@@ -27,4 +27,4 @@ if [ -z "${TRESSIL_AWAY_SESSION:-}" ]; then
     exec dbus-run-session -- "$0" "$@"
 fi
 # Debian's Python, whose gi module comes with the packages.
-exec /usr/bin/python3 "$here/away_notifications_test.py" "$1"
+exec /usr/bin/python3 "$here/away_notifications_test.py" "$1" "$2"
