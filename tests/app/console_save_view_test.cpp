@@ -145,8 +145,12 @@ TEST_F(ConsoleSaving, HtmlShowsTheConsolesColours) {
         const std::string text = tag_name + " text";
         const std::string shown = styles.style(tag).colour.name().toStdString();
         std::string html_colour = page_colour;
-        if (html.find("<span class=\"" + tag_name + "\">" + text + "</span>") !=
-            std::string::npos) {
+        std::string span = "<span class=\"";
+        span += tag_name;
+        span += "\">";
+        span += text;
+        span += "</span>";
+        if (html.find(span) != std::string::npos) {
             html_colour = class_colours[tag_name];
         } else {
             EXPECT_NE(html.find("\n" + text + "\n"), std::string::npos) << tag_name << " missing";

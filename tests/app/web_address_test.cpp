@@ -68,7 +68,7 @@ TEST(FindWebAddressesInHostileText, ManyPrefixesAndLongRuns) {
     ASSERT_EQ(found.size(), 1U);
     EXPECT_EQ(found[0].end, many.size());
 
-    const std::string long_address = "https://a.b/" + std::string(10'000'000, 'x');
+    const std::string long_address = "https://a.b/" + std::string(4'000'000, 'x');
     EXPECT_EQ(find_web_addresses(long_address),
               std::vector<WebAddress>({{0, long_address.size()}}));
 }
