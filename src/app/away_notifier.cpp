@@ -1,7 +1,6 @@
 #include "app/away_notifier.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QWidget>
 #include <chrono>
 
@@ -14,11 +13,20 @@ AwayNotifier::AwayNotifier(QWidget* window)
     notify = [this](const AwayAlert& alert) { desktop_->show(alert); };
     later_.setSingleShot(true);
     connect(&later_, &QTimer::timeout, this, [this] { send_due(); });
-    window_->installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive) {
+                    alerts_.window_activated();
+                    later_.stop();
+                }
+            });
 }
 
 void AwayNotifier::heard(const Said& said) {
-    if (alerts_.heard(said, window_->isActiveWindow())) {
+    // A dialog of the program's own, the save's progress say, is the
+    // player looking at it too.
+    const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    if (alerts_.heard(said, active)) {
         QApplication::alert(window_);
         send_due();
     }
@@ -32,13 +40,4 @@ void AwayNotifier::send_due() {
     if (const auto next = alerts_.next_due()) {
         later_.start(std::chrono::ceil<std::chrono::milliseconds>(*next - now));
     }
-}
-
-bool AwayNotifier::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::ActivationChange &&
-        window_->isActiveWindow()) {
-        alerts_.window_activated();
-        later_.stop();
-    }
-    return QObject::eventFilter(watched, event);
 }

@@ -11,7 +11,8 @@ class DesktopNotifications;
 
 // Tells a player away from the window what the window announces: asks for
 // the player's attention (the desktop's urgency hint) and sends a desktop
-// notification, as AwayAlerts decides, while the window is not the active one.
+// notification, as AwayAlerts decides, while no window of the program is the
+// active one.
 class AwayNotifier : public QObject {
   public:
     explicit AwayNotifier(QWidget* window);
@@ -23,9 +24,6 @@ class AwayNotifier : public QObject {
     std::function<void(const AwayAlert& alert)> notify;
     // The clock that spaces alerts; tests put their own here.
     std::function<AwayAlerts::Clock::time_point()> clock = [] { return AwayAlerts::Clock::now(); };
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void send_due();
