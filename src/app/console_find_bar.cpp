@@ -129,5 +129,6 @@ QWidget* console_with_find_bar(ConsoleView* console, std::function<void()> give_
     auto* find = new QShortcut(QKeySequence::Find, column);
     find->setContext(Qt::WindowShortcut);
     QObject::connect(find, &QShortcut::activated, bar, [bar] { bar->open(); });
+    QObject::connect(console, &ConsoleView::find_requested, bar, [bar] { bar->open(); });
     return column;
 }

@@ -46,6 +46,8 @@ ConsoleView::ConsoleView(QWidget* parent, ScrollbackLimits limits)
     colours.setColor(QPalette::Text, Qt::white);
     setPalette(colours);
     viewport()->setCursor(Qt::IBeamCursor);
+    // A pointing hand over web addresses.
+    viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     auto_scroll_timer_.setInterval(auto_scroll_period);
     connect(&auto_scroll_timer_, &QTimer::timeout, this, [this] { auto_scroll(); });
@@ -79,6 +81,7 @@ void ConsoleView::install_shortcuts() {
     bind(zoom_in_keys, &ConsoleView::zoom_in);
     bind(QKeySequence::keyBindings(QKeySequence::ZoomOut), &ConsoleView::zoom_out);
     bind({QKeySequence(Qt::CTRL | Qt::Key_0)}, &ConsoleView::reset_zoom);
+    bind(QKeySequence::keyBindings(QKeySequence::Save), &ConsoleView::save_as);
 }
 
 // Appending

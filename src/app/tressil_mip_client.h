@@ -60,6 +60,7 @@ class QString;
 class QTimer;
 class QWidget;
 class Announcer;
+class AwayNotifier;
 class ConsoleView;
 class PercentBar;
 class StatusPanel;
@@ -177,6 +178,8 @@ class TressilMIPClient : public QObject {
     // Tells screen readers what a player must hear of the panel and the
     // connection.
     Announcer* announcer = nullptr;
+    // Tells a player away from the window what the announcer says.
+    AwayNotifier* away_notifier = nullptr;
 
   private:
     void show_panel_edit(const PanelEdit& edit);
