@@ -183,18 +183,33 @@ TEST_F(ConsolePainting, DebugTextIsSmaller) {
     EXPECT_EQ(view.styles().style(debug).colour, QColor("#666666"));
 }
 
-// A CR shows as an inverted 'M' in one cell of its own line.
+// Another control shows as its caret letter in reverse video, in one cell.
 TEST_F(ConsolePainting, ControlCharactersTakeOneInvertedCellOnTheirLine) {
-    view.append_text("a\rb", green);
+    view.append_text(
+        "a\x01"
+        "b",
+        green);
     const QImage image = painted();
     EXPECT_FALSE(colours_in_row(image, 0).empty());
-    EXPECT_TRUE(colours_in_row(image, 1).empty()) << "a CR must not start a new row";
+    EXPECT_TRUE(colours_in_row(image, 1).empty()) << "a control must not start a new row";
     const double cell = static_cast<double>(view.styles().advance(green)) / sixty_fourths;
-    const QRect cr = *view.character_rect({0, 1});
+    const QRect control = *view.character_rect({0, 1});
     EXPECT_NEAR(view.character_rect({0, 2})->left() - view.character_rect({0, 0})->left(), 2 * cell,
                 1.0)
-        << "the CR takes one cell";
-    EXPECT_EQ(image.pixelColor(cr.left() + 1, cr.bottom() - 1), QColor("#44ff44"));
+        << "the control takes one cell";
+    EXPECT_EQ(image.pixelColor(control.left() + 1, control.bottom() - 1), QColor("#44ff44"));
+}
+
+// A CR (of a line that ended LF CR) draws nothing and takes no room.
+TEST_F(ConsolePainting, CarriageReturnsDrawNothing) {
+    view.append_text("\r\r\r\n", green);
+    view.append_text("a\rb", green);
+    const QImage image = painted();
+    EXPECT_TRUE(colours_in_row(image, 0).empty());
+    const double cell = static_cast<double>(view.styles().advance(green)) / sixty_fourths;
+    EXPECT_NEAR(view.character_rect({1, 2})->left() - view.character_rect({1, 0})->left(), cell,
+                1.0)
+        << "b follows a directly";
 }
 
 // Wrapping at the view's edge
