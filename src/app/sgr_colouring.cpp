@@ -12,7 +12,7 @@ constexpr char bell = '\a';
 constexpr std::string_view packet_start_marker = "\x1b[999z";
 constexpr std::string_view packet_end_marker = "\x1b[998z";
 
-// The colour a parameter sets; nullopt when it sets none.
+// A colour as a run carries it: a tag, and for the tag rgb its own colour.
 struct Colour {
     ColourTag tag;
     Rgb rgb;
@@ -24,6 +24,7 @@ constexpr std::array<ColourTag, 8> basic_tags = {
     ColourTag::black, ColourTag::red,     ColourTag::green, ColourTag::yellow,
     ColourTag::blue,  ColourTag::magenta, ColourTag::cyan,  ColourTag::white};
 
+// The colour a table parameter sets; nullopt when it sets none.
 std::optional<Colour> colour_for_parameter(std::string_view param) {
     if (param == "0") {
         return Colour{ColourTag::white, {}};
@@ -132,8 +133,9 @@ std::optional<Colour> colon_colour(std::string_view param) {
         }
     }
     if (count == 5 && parts[0] == "2") {
-        parts[1] = parts[0];
-        return extended_colour(std::span(parts).subspan(1, 4));
+        // The colour space id before red, green and blue is skipped.
+        const std::array<std::string_view, 4> rgb = {parts[0], parts[2], parts[3], parts[4]};
+        return extended_colour(rgb);
     }
     return extended_colour(std::span(parts).first(count));
 }
