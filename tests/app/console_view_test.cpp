@@ -183,6 +183,43 @@ TEST_F(ConsolePainting, DebugTextIsSmaller) {
     EXPECT_EQ(view.styles().style(debug).colour, QColor("#666666"));
 }
 
+// Server colours of their own: the SGR splitting's runs as the client
+// appends them.
+TEST_F(ConsolePainting, ColoursOfTheirOwnInThatColour) {
+    const ShownText shown =
+        split_sgr("\x1b[38;5;34mHHHHHHHHHH\n\x1b[38;2;200;100;50mHHHHHHHHHH\n\x1b[91mHHHHHHHHHH\n");
+    view.append_runs(shown.runs);
+    const QImage image = painted();
+    EXPECT_TRUE(colours_in_row(image, 0).contains(qRgb(0, 175, 0) & 0xffffff));
+    EXPECT_TRUE(colours_in_row(image, 1).contains(qRgb(200, 100, 50) & 0xffffff));
+    EXPECT_TRUE(colours_in_row(image, 2).contains(QColor("#ff4444").rgb() & 0xffffff));
+}
+
+// A character past ASCII is drawn in one cell, wherever the font has it.
+TEST_F(ConsolePainting, MultiByteCharactersTakeOneCellEach) {
+    view.append_text(
+        "\xc3\xa9\xe2\x94\x80\xe2\x82\xac"
+        "x\n",
+        green);
+    const QImage image = painted();
+    const double cell = static_cast<double>(view.styles().advance(green)) / sixty_fourths;
+    for (const std::size_t column : {2U, 5U, 8U}) {
+        const std::size_t before = column == 2 ? 0 : column - 3;
+        EXPECT_NEAR(
+            view.character_rect({0, column})->left() - view.character_rect({0, before})->left(),
+            cell, 1.0)
+            << "column " << column;
+    }
+    const QRect first = *view.character_rect({0, 0});
+    bool inked = false;
+    for (int x = first.left(); x <= first.right(); ++x) {
+        for (int y = first.top(); y <= first.bottom(); ++y) {
+            inked = inked || (image.pixel(x, y) & 0xffffff) != 0;
+        }
+    }
+    EXPECT_TRUE(inked) << "the accented letter is drawn";
+}
+
 // Another control shows as its caret letter in reverse video, in one cell.
 TEST_F(ConsolePainting, ControlCharactersTakeOneInvertedCellOnTheirLine) {
     view.append_text(
