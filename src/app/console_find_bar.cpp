@@ -71,8 +71,7 @@ void ConsoleFindBar::open() {
     const std::string selected = console_.selected_text();
     if (!selected.empty() && selected.size() <= longest_selection_to_find &&
         selected.find('\n') == std::string::npos) {
-        text_->setText(
-            QString::fromLatin1(selected.data(), static_cast<qsizetype>(selected.size())));
+        text_->setText(QString::fromUtf8(selected.data(), static_cast<qsizetype>(selected.size())));
     }
     show();
     text_->setFocus();

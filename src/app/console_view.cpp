@@ -91,7 +91,7 @@ void ConsoleView::append_runs(std::span<const ColourRun> runs) {
     bool added = false;
     for (const ColourRun& run : runs) {
         if (!run.text.empty()) {
-            text_.append(run.text, run.tag);
+            text_.append(run.text, run.tag, run.rgb);
             added = true;
         }
     }
@@ -182,14 +182,15 @@ void ConsoleView::send_accessibility_event(QAccessibleEvent& event) {
 void ConsoleView::announce_appended() {
     const TextPosition end = text_end();
     if (accessibility_events || QAccessible::isActive()) {
-        const std::uint64_t to = text_.size();
-        const std::uint64_t from = std::max(text_.offset_of(unannounced_),
+        // In UTF-16 code units, as screen readers count.
+        const std::uint64_t to = text_.unit_size();
+        const std::uint64_t from = std::max(text_.unit_offset_of(unannounced_),
                                             to - std::min<std::uint64_t>(to, most_announced));
         if (from < to) {
-            const std::string inserted = text_.text_between(from, to);
+            const std::string inserted = text_.text_between(text_.position_at_unit(from), end);
             QAccessibleTextInsertEvent event(
                 this, static_cast<int>(from),
-                QString::fromLatin1(inserted.data(), static_cast<qsizetype>(inserted.size())));
+                QString::fromUtf8(inserted.data(), static_cast<qsizetype>(inserted.size())));
             send_accessibility_event(event);
         }
     }

@@ -40,7 +40,7 @@ void ConsoleView::copy() const {
     if (selection()) {
         const std::string text = selected_text();
         QApplication::clipboard()->setText(
-            QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
 }
 
@@ -150,7 +150,7 @@ void ConsoleView::mouseReleaseEvent(QMouseEvent* event) {
     QClipboard* clipboard = QApplication::clipboard();
     if (selection() && clipboard->supportsSelection()) {
         const std::string text = selected_text();
-        clipboard->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())),
+        clipboard->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                            QClipboard::Selection);
     }
 }

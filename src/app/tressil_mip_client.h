@@ -30,6 +30,7 @@
 // apply (framing, decoding, recognising, display texts) sits beside them in
 // libraries that know nothing of widgets.
 
+#include <QApplication>
 #include <QObject>
 #include <atomic>
 #include <chrono>
@@ -42,6 +43,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/bell_limiter.h"
 #include "app/colour_tag.h"
 #include "game/findings.h"
 #include "game/panel_texts.h"
@@ -146,6 +148,8 @@ class TressilMIPClient : public QObject {
         return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
             .count();
     };
+    // Sounds the desktop's bell; tests put their own here.
+    std::function<void()> sound_bell = &QApplication::beep;
     // The war clock's one pending tick. Arming it again replaces the tick
     // waiting, so a restarted war's clock follows the new start.
     QTimer* war_tick = nullptr;
@@ -194,6 +198,7 @@ class TressilMIPClient : public QObject {
     // Ends the connection's reader and any connect under way, for good.
     void end_link();
 
+    BellLimiter bell_limiter;
     QTimer* poll_timer = nullptr;
     QueuePoll queue_poll{message_queue, connected};
     // How `done` of the connect under way is told, and which connect that

@@ -14,7 +14,9 @@
 // Lines end at LF, with all their trailing CRs removed; text after the last
 // LF is held until a later chunk completes it, unless it holds whole packets
 // (carved out as lines, the text before each as a prompt) or looks like a
-// prompt (ends with "> " or holds "HP:"). Bytes of 128 and above are dropped.
+// prompt (ends with "> " or holds "HP:"). Text is UTF-8: bytes of 128 and
+// above that are not part of a valid sequence are dropped, and a sequence
+// cut between two chunks is kept whole.
 //
 // The held text is kept decoded, and what is known about it (where its first
 // packet markers and "HP:" are) is kept between chunks, so a long text
@@ -29,6 +31,7 @@ class StreamFramer {
     void find_line_ends(std::string_view chunk);
     void finish_held_line(std::string_view rest_of_line, EventBatch& events);
     void hold(std::string_view bytes);
+    std::string_view finish_cut_sequence(std::string_view bytes);
     void examine_held(EventBatch& events);
     void carve_packets(EventBatch& events);
     void clear_held();
@@ -42,6 +45,9 @@ class StreamFramer {
     // from the CRs that end the held text when a dropped byte follows a CR,
     // and only CRs that really end a line are removed from it.
     std::size_t raw_trailing_crs_ = 0;
+    // The start of a UTF-8 sequence that the last chunk ended in (at most
+    // three bytes); it is finished by the next bytes, or dropped by a line end.
+    std::string cut_sequence_;
     FirstOccurrence packet_start_{packet_start_marker};
     FirstOccurrence packet_end_{packet_end_marker};
     FirstOccurrence hp_{"HP:"};

@@ -3,13 +3,15 @@
 // The framing rules written out as plainly as possible, step by step, with no
 // thought for speed: it decodes and searches the whole held text again on
 // every chunk. StreamFramer must produce exactly what this produces, for any
-// bytes split in any way.
+// bytes split in any way. Which sequences are valid UTF-8 is utf8_sequence's
+// to say, tested on its own.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "net/event.h"
+#include "net/utf8_text.h"
 
 class ReferenceFramer {
   public:
@@ -20,12 +22,13 @@ class ReferenceFramer {
         if (buffer_.empty()) {
             return events;
         }
-        std::string text = decode(buffer_);
+        std::string cut;
+        std::string text = decode(buffer_, &cut);
         if (contains(text, start_marker) && contains(text, end_marker)) {
-            carve_packets(text, events);
+            carve_packets(text, cut, events);
         } else if (text.ends_with("> ") || contains(text, "HP:")) {
             events.push_back({EventKind::prompt, text});
-            buffer_.clear();
+            buffer_ = cut;
         }
         return events;
     }
@@ -39,13 +42,22 @@ class ReferenceFramer {
         return text.find(what) != std::string::npos;
     }
 
-    static std::string decode(const std::string& bytes) {
+    // The valid UTF-8 of the bytes, byte by byte; a sequence the bytes end
+    // in, which the next chunk may finish, is left out and its bytes go to
+    // `cut` when asked for.
+    static std::string decode(const std::string& bytes, std::string* cut = nullptr) {
         std::string text;
-        text.reserve(bytes.size());
-        for (const char c : bytes) {
-            if (static_cast<unsigned char>(c) < 128) {
-                text += c;
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            const Utf8Sequence sequence = utf8_sequence(std::string_view(bytes).substr(at));
+            if (sequence.cut) {
+                if (cut != nullptr) {
+                    *cut = bytes.substr(at);
+                }
+                break;
             }
+            text += bytes.substr(at, sequence.length);
+            at += sequence.length == 0 ? 1 : sequence.length;
         }
         return text;
     }
@@ -62,7 +74,7 @@ class ReferenceFramer {
         }
     }
 
-    void carve_packets(std::string text, std::vector<Event>& events) {
+    void carve_packets(std::string text, const std::string& cut, std::vector<Event>& events) {
         while (contains(text, start_marker) && contains(text, end_marker)) {
             const std::size_t start = text.find(start_marker);
             const std::size_t end = text.find(end_marker) + marker_length;
@@ -74,7 +86,7 @@ class ReferenceFramer {
             }
             events.push_back({EventKind::line, text.substr(start, end - start)});
             text = text.substr(end);
-            buffer_ = text;
+            buffer_ = text + cut;
         }
     }
 
