@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
 constexpr std::array<std::string_view, colour_tag_count> colours = {
     "#ff4444", "#44ff44", "#4444ff", "#ffff44", "#44ffff",
-    "#ff44ff", "#ffffff", "#ffffff", "#666666"};
+    "#ff44ff", "#ffffff", "#ffffff", "#666666", ""};
 
 bool ends_with_caseless(std::string_view text, std::string_view suffix) {
     if (text.size() < suffix.size()) {
@@ -18,9 +19,30 @@ bool ends_with_caseless(std::string_view text, std::string_view suffix) {
     });
 }
 
-// White and black are the page's own colour: no span needed.
+// White and black are the page's own colour: no span needed. A colour the
+// server chose has no class: its span carries the colour itself.
 bool has_own_class(ColourTag tag) {
-    return tag != ColourTag::white && tag != ColourTag::black;
+    return tag != ColourTag::white && tag != ColourTag::black && tag != ColourTag::rgb;
+}
+
+void append_hex_byte(std::string& out, std::uint8_t byte) {
+    constexpr std::string_view digits = "0123456789abcdef";
+    out += digits[byte >> 4U];
+    out += digits[byte & 0x0FU];
+}
+
+void open_span(std::string& out, const TextRun& run) {
+    if (run.tag == ColourTag::rgb) {
+        out += "<span style=\"color: #";
+        append_hex_byte(out, run.rgb.red);
+        append_hex_byte(out, run.rgb.green);
+        append_hex_byte(out, run.rgb.blue);
+        out += "\">";
+    } else {
+        out += "<span class=\"";
+        out += colour_tag_name(run.tag);
+        out += "\">";
+    }
 }
 
 // U+2400 and on picture the C0 controls, U+2421 DEL.
@@ -62,12 +84,10 @@ void append_html_line(std::string& out, LineView line) {
         const std::size_t start = line.runs[i].start;
         const std::size_t end =
             i + 1 < line.runs.size() ? line.runs[i + 1].start : line.text.size();
-        const ColourTag tag = line.runs[i].tag;
+        const TextRun& run = line.runs[i];
         const std::string_view piece = line.text.substr(start, end - start);
-        if (has_own_class(tag)) {
-            out += "<span class=\"";
-            out += colour_tag_name(tag);
-            out += "\">";
+        if (has_own_class(run.tag) || run.tag == ColourTag::rgb) {
+            open_span(out, run);
             append_escaped(out, piece);
             out += "</span>";
         } else {

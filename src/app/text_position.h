@@ -5,7 +5,7 @@
 
 // A place in the console's text: a line by its number since the console was
 // created (numbers stay valid when old lines are dropped) and a column, the
-// number of characters before it on that line.
+// byte offset on that line of the character it stands before.
 struct TextPosition {
     std::uint64_t line = 0;
     std::uint64_t column = 0;

@@ -148,6 +148,19 @@ TEST(HtmlExport, ColoursNoticesAndTextNeverMarkup) {
     EXPECT_EQ(html.find("<b>"), std::string::npos);
 }
 
+// A 256-colour or 24-bit colour has no class of its own: the page keeps it.
+TEST(HtmlExport, AServerChosenColourIsKept) {
+    Scrollback text;
+    text.append("dark grey", ColourTag::rgb, Rgb{31, 31, 31});
+    text.append(" and green\n", ColourTag::rgb, Rgb{0, 175, 0});
+    const std::string html = everything_copied(text, end_of(text), ExportFormat::html);
+    EXPECT_NE(html.find("<span style=\"color: #1f1f1f\">dark grey</span>"
+                        "<span style=\"color: #00af00\"> and green</span>\n"),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(html.find(".rgb"), std::string::npos) << html;
+}
+
 TEST(AtomicFileTest, WritesAndReplacesKeepingPermissions) {
     const TempFolder folder;
     const fs::path path = folder.path() / "session.txt";

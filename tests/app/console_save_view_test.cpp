@@ -119,9 +119,12 @@ TEST_F(ConsoleSaving, CtrlSSavesTheWholeConsoleAsPlainText) {
 // The HTML's colour of each piece of text is the colour the console shows
 // it in, read from the console's own styles.
 TEST_F(ConsoleSaving, HtmlShowsTheConsolesColours) {
+    // Every named style; a server's own colours are checked without widgets.
     for (std::size_t i = 0; i < colour_tag_count; ++i) {
         const auto tag = static_cast<ColourTag>(i);
-        client->add_output(std::string(colour_tag_name(tag)) + " text\n", tag);
+        if (tag != ColourTag::rgb) {
+            client->add_output(std::string(colour_tag_name(tag)) + " text\n", tag);
+        }
     }
     const fs::path path = folder / "session.HTML";
     press_ctrl_s(path);
@@ -141,6 +144,9 @@ TEST_F(ConsoleSaving, HtmlShowsTheConsolesColours) {
     const ConsoleStyles& styles = output()->styles();
     for (std::size_t i = 0; i < colour_tag_count; ++i) {
         const auto tag = static_cast<ColourTag>(i);
+        if (tag == ColourTag::rgb) {
+            continue;
+        }
         const std::string tag_name(colour_tag_name(tag));
         const std::string text = tag_name + " text";
         const std::string shown = styles.style(tag).colour.name().toStdString();
