@@ -141,6 +141,13 @@ QWidget* TressilMIPClient::build_top_bar() {
     return bar;
 }
 
+// A button's new text brings its own mnemonic shortcut, none for this text,
+// in place of F5: the key is set again.
+void TressilMIPClient::show_reconnect_button() {
+    reconnect_btn->setText("Reconnect");
+    reconnect_btn->setShortcut(connect_key);
+}
+
 QWidget* TressilMIPClient::build_main_area() {
     // The gap between the console and the panel is the theme's, not the
     // window's dark margin.

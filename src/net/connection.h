@@ -1,5 +1,7 @@
 #pragma once
 
+#include <netinet/in.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -31,9 +33,11 @@ class Connection {
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Looks the host up to its first IPv4 address and connects to it. Blocks
-    // until the connect succeeds or fails, or the socket is stopped (then
-    // within a tenth of a second), so it belongs on a thread of its own.
+    // Connects to the address. Blocks until the connect succeeds or fails,
+    // or the socket is stopped (then within a tenth of a second), so it
+    // belongs on a thread of its own.
+    Failure connect(const sockaddr_in& address);
+    // Looks the host up to its first IPv4 address first.
     Failure connect(const std::string& host, int port);
 
     // From now on each receive, and each write, waits at most this long.

@@ -92,7 +92,7 @@ TEST_F(Keyboard, SpaceStillPressesTheButtonAndTicksTheBox) {
     QTest::keyClick(focus_on("reconnect_btn"), Qt::Key_Space);
     EXPECT_EQ(pressed.count(), 1);
     EXPECT_TRUE(entry()->text().isEmpty());
-    wait_until([&] { return !client->pending_connect; });
+    wait_until([&] { return !client->link.connecting(); });
 }
 
 TEST_F(Keyboard, CtrlCInTheConsoleStillCopies) {
@@ -125,7 +125,7 @@ TEST_F(Keyboard, F5PressesTheConnectButtonAndItsTooltipSaysSo) {
     ASSERT_TRUE(wait_until([&] { return pressed.count() == 1; }));
     // The button's own action runs: a connect to the game, which ends one
     // way or the other.
-    EXPECT_TRUE(wait_until([&] { return !client->pending_connect; }));
+    EXPECT_TRUE(wait_until([&] { return !client->link.connecting(); }));
     EXPECT_TRUE(text_of("conn_status") == "Connected" || !dialogs.empty());
 }
 
