@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 
+#include <thread>
+
 // How many threads this process runs and how many descriptors it holds, as
 // the kernel counts them: what a test counts to see that nothing leaked.
 inline int entries_in(const char* directory) {
@@ -15,8 +17,14 @@ inline int entries_in(const char* directory) {
     return count;
 }
 
+// ThreadSanitizer starts a helper thread of its own with the process's first
+// thread; one started and joined first puts it in every count.
 inline int thread_count() {
-    return entries_in("/proc/self/task");
+    static const bool runtime_started = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    return runtime_started ? entries_in("/proc/self/task") : 0;
 }
 
 // The directory being read holds one descriptor of its own while it is read.
