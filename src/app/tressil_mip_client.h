@@ -21,9 +21,10 @@
 //
 // A typed command goes the other way: Return calls send_command (src/input),
 // which writes the text and CR LF to the socket on the UI thread, whole or
-// not at all within 0.1 s, and echoes it in cyan. The connect itself (name
-// lookup included) runs on a thread of its own and reports back to the UI
-// thread; it gives up after 10 s.
+// not at all within 0.1 s, and echoes it in cyan. The connection's life is
+// the plain ServerLink's: the connect (name lookup included) runs on a
+// thread of its own and reports back to the UI thread; it gives up after
+// 10 s.
 //
 // Member functions live in the folder of the subsystem that owns them, in
 // files named tressil_mip_client_<topic>.cpp, the glue; the plain logic they

@@ -15,7 +15,7 @@ using Failure = std::optional<std::string>;
 
 // One IPv4 TCP stream socket to the game server.
 //
-// A connect thread connects it, the UI thread writes to it and stops it, and
+// The connect thread connects it, the UI thread writes to it and stops it, and
 // the connection's reader thread receives on it at the same time. stop() ends
 // a connect or a receive in progress on another thread; the descriptor itself
 // is closed only when the last owner lets go, so a reader that is still
