@@ -67,7 +67,7 @@ class ReconnectStorm : public testing::Test {
     ReconnectStorm() {
         link.emplace(LinkHost{[this](std::function<void()> task) { ui.post(std::move(task)); },
                               // No connect here waits long enough to give up.
-                              [](std::chrono::milliseconds, std::function<void()>) {}});
+                              [](std::chrono::milliseconds, const std::function<void()>&) {}});
     }
 
     // Runs the UI thread's side, posted outcomes and poll passes, until the
