@@ -37,7 +37,7 @@ void measure() {
     idle.start();
     QElapsedTimer idle_time;
     idle_time.start();
-    while (idle_time.elapsed() < client->connect_timeout.count()) {
+    while (idle_time.elapsed() < client->link.connect_timeout.count()) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
     idle.stop();

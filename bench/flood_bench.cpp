@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     // The connect ends off the UI thread; then the flood runs until the
     // reader's end is handed over. Sleeps until the next event: the overload
     // with a time limit never waits, and a loop of it would spin a core.
-    while (client->pending_connect || client->connected->load()) {
+    while (client->link.connecting() || client->connected->load()) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;

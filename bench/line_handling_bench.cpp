@@ -310,7 +310,8 @@ BENCHMARK_TEMPLATE(BM_LongLineText, packet_piece)
     ->Range(16 << 10, 1 << 20)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
-// Showing a MiB line takes tens of seconds, so the widget runs go once per size.
+// The widget runs go once per size: the console keeps every line it shows,
+// and a run per size keeps it to one line of each.
 BENCHMARK_TEMPLATE(BM_LongLineProcessLine, hunt_piece)
     ->RangeMultiplier(4)
     ->Range(16 << 10, 1 << 20)

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     // The connect ends off the UI thread; then the stream runs until the
     // reader's end is handed over. Sleeps until the next event: the overload
     // with a time limit never waits, and a loop of it would spin a core.
-    while (client->pending_connect || client->connected->load()) {
+    while (client->link.connecting() || client->connected->load()) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();

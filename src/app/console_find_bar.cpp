@@ -25,10 +25,11 @@ QPushButton* bar_button(const char* text, const char* object_name, const char* a
 
 }  // namespace
 
-ConsoleFindBar::ConsoleFindBar(ConsoleView& console, std::function<void()> give_focus_back,
-                               QWidget* parent)
+ConsoleFindBar::ConsoleFindBar(ConsoleView& console, QObject* owner,
+                               std::function<void()> give_focus_back, QWidget* parent)
     : QWidget(parent),
       console_(console),
+      owner_(owner),
       give_focus_back_(std::move(give_focus_back)),
       text_(new QLineEdit),
       status_(new QLabel) {
@@ -85,7 +86,7 @@ void ConsoleFindBar::close_bar() {
     hide();
     console_.set_find_text({});
     show_found(true);
-    if (give_focus_back_) {
+    if (owner_ && give_focus_back_) {
         give_focus_back_();
     }
 }
@@ -117,13 +118,14 @@ bool ConsoleFindBar::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-QWidget* console_with_find_bar(ConsoleView* console, std::function<void()> give_focus_back) {
+QWidget* console_with_find_bar(ConsoleView* console, QObject* owner,
+                               std::function<void()> give_focus_back) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(console, 1);
-    auto* bar = new ConsoleFindBar(*console, std::move(give_focus_back));
+    auto* bar = new ConsoleFindBar(*console, owner, std::move(give_focus_back));
     layout->addWidget(bar);
     auto* find = new QShortcut(QKeySequence::Find, column);
     find->setContext(Qt::WindowShortcut);

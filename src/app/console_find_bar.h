@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -12,7 +13,9 @@ class QLineEdit;
 // match; Escape closes the bar and gives the focus back.
 class ConsoleFindBar : public QWidget {
   public:
-    ConsoleFindBar(ConsoleView& console, std::function<void()> give_focus_back,
+    // `give_focus_back` belongs to `owner` and is called only while the
+    // owner lives: the bar may outlive it.
+    ConsoleFindBar(ConsoleView& console, QObject* owner, std::function<void()> give_focus_back,
                    QWidget* parent = nullptr);
 
     // Shows the bar with the focus in its text, which starts as the
@@ -27,10 +30,12 @@ class ConsoleFindBar : public QWidget {
     void show_found(bool found);
 
     ConsoleView& console_;
+    QPointer<QObject> owner_;
     std::function<void()> give_focus_back_;
     QLineEdit* text_;
     QLabel* status_;
 };
 
 // The console with its find bar under it, hidden until Ctrl+F.
-QWidget* console_with_find_bar(ConsoleView* console, std::function<void()> give_focus_back);
+QWidget* console_with_find_bar(ConsoleView* console, QObject* owner,
+                               std::function<void()> give_focus_back);

@@ -72,6 +72,8 @@ class ConsoleView : public QAbstractScrollArea {
     RowPosition end_top() const;
     RowPosition reading_top() const { return split_ ? upper_top_ : end_top(); }
     void scroll_by_rows(std::int64_t rows);
+    // By whole pages, as PageUp (negative) and PageDown do.
+    void scroll_by_pages(std::int64_t pages);
     void scroll_to_top();
     void follow_end();
     // Opens the split if need be so that the position is in the reading pane.

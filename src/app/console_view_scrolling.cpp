@@ -103,6 +103,11 @@ void ConsoleView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void ConsoleView::scroll_by_pages(std::int64_t pages) {
+    // A page keeps one row of the last in sight.
+    scroll_by_rows(pages * std::max<std::int64_t>(rows_for_reading() - 1, 1));
+}
+
 void ConsoleView::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         copy();
@@ -112,14 +117,12 @@ void ConsoleView::keyPressEvent(QKeyEvent* event) {
         select_all();
         return;
     }
-    // A page keeps one row of the last in sight.
-    const std::int64_t page = std::max<std::int64_t>(rows_for_reading() - 1, 1);
     switch (event->key()) {
         case Qt::Key_PageUp:
-            scroll_by_rows(-page);
+            scroll_by_pages(-1);
             return;
         case Qt::Key_PageDown:
-            scroll_by_rows(page);
+            scroll_by_pages(1);
             return;
         case Qt::Key_Up:
             scroll_by_rows(-1);

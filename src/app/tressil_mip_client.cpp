@@ -29,8 +29,12 @@ void apply_window_settings(QWidget* window) {
 
 TressilMIPClient::TressilMIPClient(QWidget* master_window)
     : master(master_window),
-      connected(std::make_shared<std::atomic<bool>>(false)),
-      message_queue(std::make_shared<ReaderQueue>()),
+      link(link_host()),
+      socket(link.socket()),
+      connected(link.connected()),
+      reader_thread(link.reader_thread()),
+      logged_in(link.logged_in()),
+      message_queue(link.message_queue()),
       show_error([this](const QString& title, const QString& text) {
           QMessageBox::critical(master, title, text);
       }) {
@@ -51,7 +55,7 @@ TressilMIPClient::TressilMIPClient(QWidget* master_window)
 }
 
 // The reader must not go on receiving once the window is gone, not even
-// during the program's exit.
+// during the program's exit; the link stops before the widgets go.
 TressilMIPClient::~TressilMIPClient() {
-    end_link();
+    link.stop();
 }

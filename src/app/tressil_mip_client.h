@@ -21,9 +21,10 @@
 //
 // A typed command goes the other way: Return calls send_command (src/input),
 // which writes the text and CR LF to the socket on the UI thread, whole or
-// not at all within 0.1 s, and echoes it in cyan. The connect itself (name
-// lookup included) runs on a thread of its own and reports back to the UI
-// thread; it gives up after 10 s.
+// not at all within 0.1 s, and echoes it in cyan. The connection's life is
+// the plain ServerLink's: the connect (name lookup included) runs on a
+// thread of its own and reports back to the UI thread; it gives up after
+// 10 s.
 //
 // Member functions live in the folder of the subsystem that owns them, in
 // files named tressil_mip_client_<topic>.cpp, the glue; the plain logic they
@@ -49,10 +50,10 @@
 #include "game/panel_texts.h"
 #include "game/player_state.h"
 #include "game/recogniser_table.h"
-#include "net/connect_attempt.h"
 #include "net/connection.h"
 #include "net/queue_poll.h"
 #include "net/reader.h"
+#include "net/server_link.h"
 
 class QCheckBox;
 class QLabel;
@@ -85,19 +86,14 @@ class TressilMIPClient : public QObject {
     QWidget* master;
 
     // Server link (src/net)
-    // Opens a new connection in place of the old one: stops the previous
-    // socket (and abandons a connect still under way), and connects a new
-    // one, stored as `socket`, off the UI thread. `done` runs on the UI thread
-    // when the connect ends: on success with the time-outs set, the client
-    // connected and not logged in; on failure, or after connect_timeout,
-    // with the reason. A later open or the client's end abandons the connect
-    // and `done` never runs.
-    void open_connection(const std::string& host, int port,
-                         std::function<void(const Failure&)> done);
-
-    static constexpr std::chrono::milliseconds socket_timeout{100};
-    // A connect gives up after this long; tests shorten it.
-    std::chrono::milliseconds connect_timeout{10'000};
+    // The connection's whole life; the members below are views of its state
+    // by the names the game's terms give it, never copies.
+    ServerLink link;
+    const std::shared_ptr<Connection>& socket;
+    const std::shared_ptr<std::atomic<bool>>& connected;
+    const std::thread::id& reader_thread;
+    bool& logged_in;
+    const std::shared_ptr<ReaderQueue>& message_queue;
 
     // The connect button's action: connects to the game's host and port.
     void reconnect();
@@ -107,14 +103,6 @@ class TressilMIPClient : public QObject {
 
     // The clock that times a poll pass; tests put their own clock here.
     QueuePoll::Clock poll_clock = [] { return std::chrono::steady_clock::now(); };
-
-    std::shared_ptr<Connection> socket;
-    std::shared_ptr<std::atomic<bool>> connected;
-    std::thread::id reader_thread;
-    bool logged_in = false;
-    std::shared_ptr<ReaderQueue> message_queue;
-    // The connect under way, if any.
-    std::shared_ptr<ConnectAttempt> pending_connect;
     // Shows the modal error dialog. Tests put their own function here to see
     // the dialog without a person closing it.
     std::function<void(const QString& title, const QString& text)> show_error;
@@ -192,19 +180,15 @@ class TressilMIPClient : public QObject {
     void apply_finding(const Finding& finding);
 
     class PollHandlers;
-    void finish_open(std::uint64_t attempt, Failure failure);
+    LinkHost link_host();
     void start_session(const std::string& host, int port);
     void show_disconnected();
-    // Ends the connection's reader and any connect under way, for good.
-    void end_link();
+    // The button reads "Reconnect" from the first connect on, and F5 still
+    // presses it.
+    void show_reconnect_button();
 
     BellLimiter bell_limiter;
     QTimer* poll_timer = nullptr;
-    QueuePoll queue_poll{message_queue, connected};
-    // How `done` of the connect under way is told, and which connect that
-    // is: results and time-outs of older ones are stale.
-    std::function<void(const Failure&)> connect_done;
-    std::uint64_t connect_attempts = 0;
 
     QWidget* build_top_bar();
     QWidget* build_main_area();

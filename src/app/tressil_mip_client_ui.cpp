@@ -145,6 +145,13 @@ QWidget* TressilMIPClient::build_top_bar() {
     return bar;
 }
 
+// A button's new text brings its own mnemonic shortcut, none for this text,
+// in place of F5: the key is set again.
+void TressilMIPClient::show_reconnect_button() {
+    reconnect_btn->setText("Reconnect");
+    reconnect_btn->setShortcut(connect_key);
+}
+
 QWidget* TressilMIPClient::build_main_area() {
     // The gap between the console and the panel is the theme's, not the
     // window's dark margin.
@@ -152,7 +159,7 @@ QWidget* TressilMIPClient::build_main_area() {
     use_theme_colours(area);
     auto* row = bare_row(area);
     output = name_widget(new ConsoleView, "output", "Game output");
-    row->addWidget(console_with_find_bar(output, [this] { cmd_entry->setFocus(); }), 1);
+    row->addWidget(console_with_find_bar(output, this, [this] { cmd_entry->setFocus(); }), 1);
     row->addSpacing(5);
     row->addWidget(name_widget(new ScrollingColumn(build_status_panel()), "status_scroll",
                                "Character status, scrolling"));
@@ -217,6 +224,18 @@ QWidget* TressilMIPClient::build_bottom_bar() {
     };
     bind_key(Qt::Key_Up, &TressilMIPClient::history_up);
     bind_key(Qt::Key_Down, &TressilMIPClient::history_down);
+    // The focus is almost always here, so the page keys scroll the console
+    // from here too, as they do in the console itself.
+    const auto bind_page_key = [this](QKeyCombination key, std::int64_t pages) {
+        auto* shortcut = new QShortcut(QKeySequence(key), cmd_entry);
+        shortcut->setContext(Qt::WidgetShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, output,
+                         [console = output, pages] { console->scroll_by_pages(pages); });
+    };
+    for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+        bind_page_key(modifiers | Qt::Key_PageUp, -1);
+        bind_page_key(modifiers | Qt::Key_PageDown, 1);
+    }
     command->addWidget(cmd_entry, 1);
     rows->addWidget(command_row);
     return bar;

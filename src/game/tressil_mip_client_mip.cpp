@@ -28,6 +28,12 @@ void TressilMIPClient::process_mip_data(std::string_view body) {
 }
 
 void TressilMIPClient::send_mip_identification() {
+    // During a reconnect it waits for the new connection, and goes with it
+    // if that connect fails.
+    if (link.connecting()) {
+        link.when_live([this] { send_mip_identification(); });
+        return;
+    }
     if (!connected->load() || !socket) {
         return;
     }

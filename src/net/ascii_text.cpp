@@ -28,15 +28,6 @@ bool is_ascii(std::string_view bytes) {
     return !high_bit_in(bytes.data() + at, bytes.size() - at);
 }
 
-std::string ascii_text(std::string_view bytes) {
-    if (is_ascii(bytes)) {
-        return std::string(bytes);
-    }
-    std::string text(bytes.size(), '\0');
-    text.resize(copy_ascii(bytes, text.data()));
-    return text;
-}
-
 std::size_t copy_ascii(std::string_view bytes, char* out) {
     if (is_ascii(bytes)) {
         std::memcpy(out, bytes.data(), bytes.size());

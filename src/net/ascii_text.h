@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 // Commands are ASCII: bytes of 128 and above are refused in what is sent.
@@ -9,9 +8,6 @@
 // ASCII alone.
 
 bool is_ascii(std::string_view bytes);
-
-// The bytes without those of 128 and above.
-std::string ascii_text(std::string_view bytes);
 
 // Copies the bytes to `out`, leaving out those of 128 and above; returns how
 // many were copied. `out` has room for all of them.

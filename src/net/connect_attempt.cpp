@@ -1,34 +1,55 @@
 #include "net/connect_attempt.h"
 
-#include <thread>
 #include <utility>
 
-std::shared_ptr<ConnectAttempt> ConnectAttempt::start(std::shared_ptr<Connection> connection,
-                                                      Endpoint endpoint, Done done) {
-    auto attempt = std::make_shared<ConnectAttempt>(Private{}, std::move(connection),
-                                                    std::move(endpoint), std::move(done));
-    std::thread([attempt] { attempt->run(); }).detach();
-    return attempt;
+ConnectAttempt::ConnectAttempt(Endpoint endpoint, Done done)
+    : endpoint_(std::move(endpoint)), done_(std::move(done)) {}
+
+void ConnectAttempt::run(const Resolver& resolve) {
+    {
+        // One abandoned while it waited for the thread is not looked up.
+        const std::lock_guard lock(mutex_);
+        if (!done_) {
+            return;
+        }
+    }
+    const LookupResult found = resolve(endpoint_.host, endpoint_.port);
+    std::shared_ptr<Connection> socket;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!done_) {
+            return;
+        }
+        if (found.failure) {
+            done_(nullptr, found.failure);
+            return;
+        }
+        // Made only now, so a lookup that never returns holds no descriptor;
+        // made under the lock, so that abandon() stops it.
+        socket_ = std::make_shared<Connection>();
+        socket = socket_;
+    }
+    report(socket, socket->connect(found.address));
 }
 
-ConnectAttempt::ConnectAttempt(Private, std::shared_ptr<Connection> connection, Endpoint endpoint,
-                               Done done)
-    : connection_(std::move(connection)), endpoint_(std::move(endpoint)), done_(std::move(done)) {}
-
-void ConnectAttempt::run() {
-    const Failure failure = connection_->connect(endpoint_.host, endpoint_.port);
-    // Under the lock, so that abandon() cannot return while `done` runs.
+// Under the lock, so that abandon() cannot return while `done` runs.
+void ConnectAttempt::report(const std::shared_ptr<Connection>& socket, const Failure& failure) {
     const std::lock_guard lock(mutex_);
     if (done_) {
-        done_(failure);
+        done_(socket, failure);
     }
 }
 
-void ConnectAttempt::abandon() {
+std::shared_ptr<Connection> ConnectAttempt::abandon() {
+    std::shared_ptr<Connection> socket;
     {
         // First, so that the failure the stop causes is not reported.
         const std::lock_guard lock(mutex_);
         done_ = nullptr;
+        socket = socket_;
     }
-    connection_->stop();
+    if (socket) {
+        socket->stop();
+    }
+    return socket;
 }

@@ -6,37 +6,35 @@
 
 #include "net/connection.h"
 #include "net/endpoint.h"
+#include "net/name_lookup.h"
 
-// One connect under way on a thread of its own, so that a slow name lookup
-// or a host that never answers holds up no one. The thread that starts it
-// either hears the outcome through `done` or abandons it.
+// One click's connect: the name lookup, then a socket made for the address
+// found, then the connect. It runs on a connect thread (see Connector); the
+// UI thread either hears the outcome through `done` or abandons it.
 class ConnectAttempt {
-    struct Private {};
-
   public:
-    // Called on the connect thread with the outcome.
-    using Done = std::function<void(const Failure&)>;
+    // Called on the connect thread with the outcome and the socket made for
+    // it, none when the lookup failed.
+    using Done = std::function<void(std::shared_ptr<Connection> socket, const Failure& failure)>;
 
-    // Starts connecting `connection` on a detached thread, which never keeps
-    // the program alive. Throws std::system_error when no thread can be
-    // started.
-    static std::shared_ptr<ConnectAttempt> start(std::shared_ptr<Connection> connection,
-                                                 Endpoint endpoint, Done done);
-
-    ConnectAttempt(Private, std::shared_ptr<Connection> connection, Endpoint endpoint, Done done);
+    ConnectAttempt(Endpoint endpoint, Done done);
 
     const Endpoint& endpoint() const { return endpoint_; }
 
-    // Stops the connect's socket. Once this returns, `done` is not running
-    // and never will: whatever it refers to may go away. (It may have run
-    // already, with an outcome that came first.)
-    void abandon();
+    // Looks up, connects and reports; does nothing more once abandoned.
+    void run(const Resolver& resolve);
+
+    // Stops the attempt's socket, if it has one yet, and returns it. Once
+    // this returns, `done` is not running and never will: whatever it refers
+    // to may go away. (It may have run already, with an outcome that came
+    // first.)
+    std::shared_ptr<Connection> abandon();
 
   private:
-    void run();
+    void report(const std::shared_ptr<Connection>& socket, const Failure& failure);
 
-    const std::shared_ptr<Connection> connection_;
     const Endpoint endpoint_;
     std::mutex mutex_;
     Done done_;  // empty once abandoned
+    std::shared_ptr<Connection> socket_;
 };

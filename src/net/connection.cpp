@@ -1,7 +1,6 @@
 #include "net/connection.h"
 
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,10 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <memory>
 
 #include "net/ascii_text.h"
+#include "net/error_text.h"
+#include "net/name_lookup.h"
 
 namespace {
 
@@ -23,12 +22,8 @@ using std::chrono::steady_clock;
 constexpr int stop_check_ms = 100;
 
 std::string system_error(int error) {
-    return std::strerror(error);
+    return error_text(error);
 }
-
-struct AddrinfoFree {
-    void operator()(addrinfo* info) const { freeaddrinfo(info); }
-};
 
 }  // namespace
 
@@ -42,18 +37,17 @@ Connection::~Connection() {
 }
 
 Failure Connection::connect(const std::string& host, int port) {
+    const LookupResult found = lookup_ipv4(host, port);
+    if (found.failure) {
+        return found.failure;
+    }
+    return connect(found.address);
+}
+
+Failure Connection::connect(const sockaddr_in& address) {
     if (fd_ < 0) {
         return system_error(create_errno_);
     }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const int lookup = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-    if (lookup != 0) {
-        return lookup == EAI_SYSTEM ? system_error(errno) : std::string(gai_strerror(lookup));
-    }
-    const std::unique_ptr<addrinfo, AddrinfoFree> first(found);
     // Connecting without blocking lets stop() end the wait for a host that
     // never answers; the reader then wants the socket blocking again.
     const int flags = ::fcntl(fd_, F_GETFL);
@@ -63,7 +57,7 @@ Failure Connection::connect(const std::string& host, int port) {
     if (stopped()) {
         return system_error(ECANCELED);
     }
-    if (::connect(fd_, first->ai_addr, first->ai_addrlen) != 0) {
+    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         if (errno != EINPROGRESS) {
             return system_error(errno);
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <netinet/in.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -13,7 +15,7 @@ using Failure = std::optional<std::string>;
 
 // One IPv4 TCP stream socket to the game server.
 //
-// A connect thread connects it, the UI thread writes to it and stops it, and
+// The connect thread connects it, the UI thread writes to it and stops it, and
 // the connection's reader thread receives on it at the same time. stop() ends
 // a connect or a receive in progress on another thread; the descriptor itself
 // is closed only when the last owner lets go, so a reader that is still
@@ -31,9 +33,11 @@ class Connection {
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Looks the host up to its first IPv4 address and connects to it. Blocks
-    // until the connect succeeds or fails, or the socket is stopped (then
-    // within a tenth of a second), so it belongs on a thread of its own.
+    // Connects to the address. Blocks until the connect succeeds or fails,
+    // or the socket is stopped (then within a tenth of a second), so it
+    // belongs on a thread of its own.
+    Failure connect(const sockaddr_in& address);
+    // Looks the host up to its first IPv4 address first.
     Failure connect(const std::string& host, int port);
 
     // From now on each receive, and each write, waits at most this long.

@@ -1,11 +1,13 @@
-// TressilMIPClient glue: the connect action, the queue poll and a reader's hand-over.
+// TressilMIPClient glue: the connect action's dialog, labels and console messages, and the
+// queue poll's timer.
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QTimer>
-#include <exception>
 #include <string>
+#include <utility>
 
 #include "app/announcer.h"
 #include "app/console_view.h"
@@ -29,20 +31,33 @@ class TressilMIPClient::PollHandlers final : public PollHandler {
     TressilMIPClient& client_;
 };
 
+// The link reaches the UI thread through this client's event loop; what is
+// still queued there when the client goes is dropped with it.
+LinkHost TressilMIPClient::link_host() {
+    return {[this](std::function<void()> task) {
+                QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+            },
+            [this](std::chrono::milliseconds delay, std::function<void()> task) {
+                QTimer::singleShot(delay, Qt::PreciseTimer, this, std::move(task));
+            }};
+}
+
 void TressilMIPClient::reconnect() {
     const Endpoint endpoint = default_endpoint();
     connect_to_mud(endpoint.host, endpoint.port);
 }
 
-// A click while a connect is under way starts afresh: the open abandons the
+// A click while a connect is under way starts afresh: the link abandons the
 // pending connect, whose outcome is then never shown.
 void TressilMIPClient::connect_to_mud(const std::string& host, int port) {
-    open_connection(host, port, [this, host, port](const Failure& failure) {
+    link.open({host, port}, [this, host, port](const Failure& failure) {
         if (failure) {
+            // Only a connection that could not get its reader ends here;
+            // otherwise the current one, if any, ends through its reader.
+            if (!connected->load() && conn_status->text() == "Connected") {
+                show_disconnected();
+            }
             show_error("Error", QString::fromStdString("Connection failed: " + *failure));
-            // The poll waited while the connect was under way; what the old
-            // connection left in the queue is shown now.
-            poll_timer->start(0);
             return;
         }
         start_session(host, port);
@@ -50,20 +65,10 @@ void TressilMIPClient::connect_to_mud(const std::string& host, int port) {
 }
 
 void TressilMIPClient::start_session(const std::string& host, int port) {
-    try {
-        reader_thread = start_reader({socket, message_queue, connected, queue_poll.make_current()});
-    } catch (const std::exception& e) {
-        // No reader will ever hand this connection's end over: end it here.
-        socket->stop();
-        connected->store(false);
-        show_disconnected();
-        show_error("Error", QString("Connection failed: ") + e.what());
-        return;
-    }
     set_text_colour(conn_status, QColor("green"));
     conn_status->setText("Connected");
     announcer->note_event(AnnouncementTopic::connection, "Connected");
-    reconnect_btn->setText("Reconnect");
+    show_reconnect_button();
     // One poll chain at a time: restarting the single timer replaces any
     // pass already waiting.
     poll_timer->start(QueuePoll::period);
@@ -74,16 +79,6 @@ void TressilMIPClient::start_session(const std::string& host, int port) {
 }
 
 void TressilMIPClient::process_queue() {
-    // While a connect is under way the queue waits, as it would behind a
-    // connect that held the UI thread: whatever the old connection left is
-    // shown after the new connection's messages, and its end, handed over
-    // then, no longer concerns the current connection.
-    if (pending_connect) {
-        return;
-    }
-    if (socket) {
-        socket->send_rest();
-    }
     PollHandlers handlers(*this);
     std::optional<std::chrono::milliseconds> next;
     {
@@ -91,7 +86,7 @@ void TressilMIPClient::process_queue() {
         // its end.
         const ConsoleView::Batch console_batch(*output);
         const Announcer::Batch announcements(*announcer);
-        next = queue_poll.run_pass(handlers, poll_clock);
+        next = link.run_pass(handlers, poll_clock);
     }
     if (next) {
         poll_timer->start(*next);

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <cstring>
+#include <new>
 
 #include "app/console_printers.h"
 #include "app/console_view.h"
@@ -129,6 +131,19 @@ TEST_F(ConsoleFind, EscapeClosesTheBarAndGivesTheFocusToTheCommandLine) {
     EXPECT_FALSE(console()->current_match().has_value());
     EXPECT_EQ(background_at({290, 3}), QColor(Qt::black));
     EXPECT_EQ(QApplication::focusWidget(), find<QLineEdit>("cmd_entry"));
+}
+
+// The window outlives the client, so the bar may be closed after the client
+// is gone: closing it must not call into the client. Its storage is wiped
+// once destroyed, so a call through a stale pointer cannot pass unseen.
+TEST_F(ConsoleFind, ClosingTheBarAfterTheClientIsGoneCallsNothingOfIt) {
+    search("orc");
+    TressilMIPClient* gone = client.release();
+    gone->~TressilMIPClient();
+    std::memset(static_cast<void*>(gone), 0, sizeof *gone);
+    QTest::keyClick(find_text(), Qt::Key_Escape);
+    EXPECT_FALSE(bar()->isVisible());
+    ::operator delete(gone);
 }
 
 TEST_F(ConsoleFind, TheSelectionIsWhatToFind) {

@@ -92,7 +92,7 @@ TEST_F(Keyboard, SpaceStillPressesTheButtonAndTicksTheBox) {
     QTest::keyClick(focus_on("reconnect_btn"), Qt::Key_Space);
     EXPECT_EQ(pressed.count(), 1);
     EXPECT_TRUE(entry()->text().isEmpty());
-    wait_until([&] { return !client->pending_connect; });
+    wait_until([&] { return !client->link.connecting(); });
 }
 
 TEST_F(Keyboard, CtrlCInTheConsoleStillCopies) {
@@ -116,17 +116,61 @@ TEST_F(Keyboard, TabWalksTheControlsInOrder) {
     EXPECT_EQ(QApplication::focusWidget(), find("cmd_entry"));
 }
 
-TEST_F(Keyboard, F5PressesTheConnectButtonAndItsTooltipSaysSo) {
+// The button's text changes at the first connect; F5 must still press it
+// after a connect, a drop and a reconnect, the case where it matters.
+TEST_F(Keyboard, F5PressesTheConnectButtonBeforeAndAfterEveryConnect) {
     auto* button = find<QPushButton>("reconnect_btn");
     EXPECT_TRUE(button->toolTip().contains("(F5)")) << button->toolTip().toStdString();
     EXPECT_EQ(button->text(), "Connect to Tressil") << "the key is not in the button's text";
     QSignalSpy pressed(button, &QPushButton::clicked);
-    QTest::keyClick(focus_on("cmd_entry"), Qt::Key_F5);
-    ASSERT_TRUE(wait_until([&] { return pressed.count() == 1; }));
-    // The button's own action runs: a connect to the game, which ends one
-    // way or the other.
-    EXPECT_TRUE(wait_until([&] { return !client->pending_connect; }));
-    EXPECT_TRUE(text_of("conn_status") == "Connected" || !dialogs.empty());
+    const auto press_f5 = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto before = pressed.count();
+        QTest::keyClick(focus_on("cmd_entry"), Qt::Key_F5);
+        EXPECT_TRUE(wait_until([&] { return pressed.count() == before + 1; }));
+        // The button's own action runs: a connect to the game, which ends
+        // one way or the other.
+        EXPECT_TRUE(wait_until([&] { return !client->link.connecting(); }));
+    };
+    press_f5("on a fresh window");
+    {
+        Peer server = connect_client();
+        ASSERT_EQ(button->text(), "Reconnect");
+        server.close();
+        ASSERT_TRUE(wait_until([&] { return text_of("conn_status") == "Disconnected"; }));
+    }
+    press_f5("after a drop");
+    Peer server = connect_client();
+    press_f5("after a reconnect");
+}
+
+// The focus is almost always on the command line: the page keys scroll the
+// console from there, with or without Shift, while Up and Down stay the
+// history.
+TEST_F(Keyboard, PageKeysOnTheCommandLineScrollTheConsole) {
+    for (int i = 0; i < 300; ++i) {
+        client->add_output("line " + std::to_string(i) + "\n");
+    }
+    client->command_history = {"look"};
+    client->history_index = 1;
+    for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+        SCOPED_TRACE(modifiers == Qt::NoModifier ? "alone" : "with Shift");
+        QTest::keyClick(focus_on("cmd_entry"), Qt::Key_PageUp, modifiers);
+        ASSERT_TRUE(console()->is_split()) << "the console did not scroll up";
+        EXPECT_EQ(QApplication::focusWidget(), entry());
+        // The split's upper pane is shorter than the whole view, so its
+        // pages are too: a few bring it back to the bottom.
+        const RowPosition read_back = console()->reading_top();
+        QTest::keyClick(entry(), Qt::Key_PageDown, modifiers);
+        EXPECT_TRUE(!console()->is_split() || read_back < console()->reading_top());
+        for (int i = 0; i < 10 && console()->is_split(); ++i) {
+            QTest::keyClick(entry(), Qt::Key_PageDown, modifiers);
+        }
+        EXPECT_FALSE(console()->is_split()) << "the console did not come back down";
+    }
+    QTest::keyClick(entry(), Qt::Key_Up);
+    EXPECT_EQ(entry()->text(), "look");
+    EXPECT_FALSE(console()->is_split());
 }
 
 TEST_F(Keyboard, ZoomKeysWorkWhereverTheFocusIs) {

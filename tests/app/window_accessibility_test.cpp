@@ -94,6 +94,9 @@ TEST_F(WindowAccessibility, TheButtonReadsAsItsTextAndTellsItsKey) {
               QStringList{"F5"});
     Peer server = connect_client();
     EXPECT_EQ(name_of(button), "Reconnect");
+    EXPECT_EQ(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+              QStringList{"F5"})
+        << "the new text took the key away";
 }
 
 TEST_F(WindowAccessibility, BarsGiveThePercentTheyShowAndTheReading) {

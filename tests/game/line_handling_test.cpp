@@ -92,29 +92,21 @@ TEST_P(Recognised, UpdatesThePanel) {
     EXPECT_EQ(text_of(GetParam().label), GetParam().text);
 }
 
+// Each finding reaches its label, from a line as the server sends it; what
+// the recognisers find, edge cases included, is the plain table's
+// (recogniser_table_test).
 const RecogniserCase recognised[] = {
     {"prompt_line_hp", "HP: 37/50  SP: 12/40", "hp_text", "37/50"},
     {"prompt_line_sp", "HP: 37/50  SP: 12/40", "sp_text", "12/40"},
-    {"prompt_needs_white_space", "HP:37/50SP:12/40", "hp_text", "0/1"},
-    {"level", "Level: (12)", "labels.level", "Level: 12"},
-    {"level_without_parentheses_ignored", "Level: 12", "labels.level", "Level: --"},
-    {"class_on_score_line", "Class: Mage  Level: (3)  Credits: 250", "labels.class", "Class: Mage"},
-    {"level_on_score_line", "Class: Mage  Level: (3)  Credits: 250", "labels.level", "Level: 3"},
-    {"credits_on_score_line", "Class: Mage  Level: (3)  Credits: 250", "labels.credits",
-     "Credits: 250"},
-    {"coloured_words", "Kills:\x1b[31m5", "labels.kills", "Kills: 5"},
-    {"deaths_keep_leading_zeros", "Deaths: 007", "labels.deaths", "Deaths: 007"},
+    {"class", "Class: Mage  Level: (3)  Credits: 250", "labels.class", "Class: Mage"},
+    {"level", "Class: Mage  Level: (3)  Credits: 250", "labels.level", "Level: 3"},
+    {"credits", "Class: Mage  Level: (3)  Credits: 250", "labels.credits", "Credits: 250"},
+    {"kills_after_colour_codes", "Kills:\x1b[31m5", "labels.kills", "Kills: 5"},
+    {"deaths", "Deaths: 4", "labels.deaths", "Deaths: 4"},
     {"team", "Team: Blue", "labels.team", "Team: Blue"},
-    {"oversized_number_skipped", "Kills: 99999999999999999999 Deaths: 4", "labels.kills",
-     "Kills: --"},
-    {"others_on_that_line_still_run", "Kills: 99999999999999999999 Deaths: 4", "labels.deaths",
-     "Deaths: 4"},
     {"room", "You are in: The Arena", "room_label", "Room: The Arena"},
-    {"room_phrase_alone", "You are in:", "room_label", "Room: Unknown"},
-    {"hunting", "Hunt: Bob Hunted: NONE", "hunt_label", "Hunting: Bob"},
-    {"hunted_none", "Hunt: Bob Hunted: NONE", "hunted_label", "Hunted by: Nobody"},
-    {"hunting_empty_name", "Hunt:   Hunted: Bob", "hunt_label", "Hunting: "},
-    {"hunted_by", "Hunt:   Hunted: Bob", "hunted_label", "Hunted by: Bob"},
+    {"hunting", "Hunt: Bob Hunted: Eve", "hunt_label", "Hunting: Bob"},
+    {"hunted_by", "Hunt: Bob Hunted: Eve", "hunted_label", "Hunted by: Eve"},
     {"read_without_characters_past_ascii", "Class: Mag\xc3\xa9 ", "labels.class", "Class: Mag"},
     {"room_read_without_characters_past_ascii", "You are in: Caf\xc3\xa9 Plaza", "room_label",
      "Room: Caf Plaza"},

@@ -19,31 +19,29 @@ TEST_P(PacketLabels, ShowTheReceivedText) {
     EXPECT_EQ(shown(), "") << "a line holding only a packet shows nothing";
 }
 
+// Each key reaches its label; what the values mean, edge cases included, is
+// the plain table's (mip_packet_test).
 const PacketCase packet_labels[] = {
     {"class", "CLASS:Mage|LEVEL:12", "labels.class", "Class: Mage"},
     {"level", "CLASS:Mage|LEVEL:12", "labels.level", "Level: 12"},
-    {"level_as_received", "LEVEL: 7", "labels.level", "Level:  7"},
     {"team", "TEAM:Red", "labels.team", "Team: Red"},
-    {"credits", "CREDITS:+050", "labels.credits", "Credits: +050"},
+    {"credits", "CREDITS:250", "labels.credits", "Credits: 250"},
     {"kills", "KILLS:3", "labels.kills", "Kills: 3"},
     {"deaths", "DEATHS:4", "labels.deaths", "Deaths: 4"},
     {"area", "AREA:Castle", "area_label", "Area: Castle"},
-    {"room", "ROOM:Hall: east wing", "room_label", "Room: Hall: east wing"},
+    {"room", "ROOM:Hall", "room_label", "Room: Hall"},
     {"war_status", "WARSTATUS:Active", "war_label", "Status: Active"},
     {"war_duration", "WARDURATION:12:34", "war_timer", "Duration: 12:34"},
-    {"hunting_nobody", "HUNTING:Nobody", "hunt_label", "Hunting: Nobody"},
-    {"hunting_list", "HUNTING:Bob,Eve", "hunt_label", "Hunting: Bob,Eve"},
+    {"hunting", "HUNTING:Bob,Eve", "hunt_label", "Hunting: Bob,Eve"},
     {"hunted_by", "HUNTEDBY:Rook", "hunted_label", "Hunted by: Rook"},
-    {"autoheal_on", "AUTOHEAL:1", "autoheal_label", "Autoheal: ON"},
-    {"autoheal_two_is_off", "AUTOHEAL:1|AUTOHEAL:2", "autoheal_label", "Autoheal: OFF"},
+    {"autoheal", "AUTOHEAL:1", "autoheal_label", "Autoheal: ON"},
     {"brief", "BRIEF:1", "brief_label", "Brief: ON"},
     {"combat_brief", "COMBATBRIEF:1", "combat_brief_label", "Combat Brief: ON"},
-    {"heals", "HEALS: 03|HEALAMOUNT:+50", "items_labels.heals", "Heals: 3 [50]"},
+    {"heals", "HEALS:3|HEALAMOUNT:50", "items_labels.heals", "Heals: 3 [50]"},
     {"wands", "WANDS:2|WANDCHARGES:9", "items_labels.wands", "Wands: 2 [9]"},
-    {"teleports", "TELEPORTS:1|TELEPORTCHARGES:-1", "items_labels.teleports", "Teleports: 1"},
+    {"teleports", "TELEPORTS:1|TELEPORTCHARGES:4", "items_labels.teleports", "Teleports: 1 [4]"},
     {"poison_globs", "POISONGLOBS:5|POISONCHARGES:1", "items_labels.poison_globs",
      "Poison Globs: 5 [1]"},
-    {"unknown_and_malformed_fields_skipped", "FOO:1||nocolon|KILLS:6", "labels.kills", "Kills: 6"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PacketLabels, testing::ValuesIn(packet_labels),

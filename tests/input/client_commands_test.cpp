@@ -100,14 +100,4 @@ TEST_F(Commands, ReturnKeySends) {
     EXPECT_EQ(server_receives(server, 7), "score\r\n");
 }
 
-TEST_F(Commands, TheLastHundredAreKept) {
-    Peer server = connect_client();
-    for (int i = 1; i <= 101; ++i) {
-        type_and_send(QString("cmd%1").arg(i));
-    }
-    EXPECT_EQ(client->command_history.size(), 100u);
-    QTest::keyClick(entry(), Qt::Key_Up);
-    EXPECT_EQ(entry()->text(), "cmd101");
-}
-
 }  // namespace

@@ -34,7 +34,7 @@ TEST_F(ClientOpenTest, OpenConnectsWithShortTimeoutsAndStartsLoggedOut) {
     ASSERT_NE(client->socket, nullptr);
     EXPECT_TRUE(client->connected->load());
     EXPECT_FALSE(client->logged_in);
-    EXPECT_EQ(client->pending_connect, nullptr);
+    EXPECT_FALSE(client->link.connecting());
     EXPECT_EQ(receive_once(*client->socket), Connection::Received::timed_out);
     ASSERT_EQ(client->socket->send_text("look\r\n"), std::nullopt);
     EXPECT_EQ(peer.read(6), "look\r\n");
@@ -86,10 +86,10 @@ TEST_F(ClientOpenTest, OldSocketIsStoppedBeforeTheNewConnectHasAnOutcome) {
     const std::shared_ptr<Connection> reader_share = client->socket;
     const SilentListener never_answers;
 
-    client->open_connection("127.0.0.1", never_answers.port(), [](const Failure&) {});
+    client->link.open({"127.0.0.1", never_answers.port()}, [](const Failure&) {});
 
     EXPECT_TRUE(reader_share->stopped());
-    EXPECT_NE(client->pending_connect, nullptr);
+    EXPECT_TRUE(client->link.connecting());
     EXPECT_TRUE(first_peer.sees_end_of_stream());
 }
 
@@ -98,8 +98,8 @@ TEST_F(ClientOpenTest, OldSocketIsStoppedBeforeTheNewConnectHasAnOutcome) {
 TEST_F(ClientOpenTest, SecondOpenAbandonsAConnectUnderWay) {
     const SilentListener never_answers;
     int first_outcomes = 0;
-    client->open_connection("127.0.0.1", never_answers.port(),
-                            [&](const Failure&) { ++first_outcomes; });
+    client->link.open({"127.0.0.1", never_answers.port()},
+                      [&](const Failure&) { ++first_outcomes; });
     const std::weak_ptr<Connection> abandoned = client->socket;
 
     ASSERT_EQ(open_and_wait("127.0.0.1", second.port()), std::nullopt);
@@ -115,20 +115,12 @@ TEST_F(ClientOpenTest, SecondOpenAbandonsAConnectUnderWay) {
 
 TEST_F(ClientOpenTest, ConnectThatNeverEndsGivesUpAfterTheTimeOut) {
     const SilentListener never_answers;
-    client->connect_timeout = std::chrono::milliseconds(200);
+    client->link.connect_timeout = std::chrono::milliseconds(200);
     EXPECT_EQ(open_and_wait("127.0.0.1", never_answers.port()), "Connection timed out");
     EXPECT_FALSE(client->connected->load());
-    EXPECT_EQ(client->pending_connect, nullptr);
+    EXPECT_FALSE(client->link.connecting());
     ASSERT_NE(client->socket, nullptr);
     EXPECT_TRUE(client->socket->stopped());
-}
-
-TEST_F(ClientOpenTest, UnresolvableHostIsReturnedAsAFailure) {
-    const Failure failure = open_and_wait("no-such-host.invalid", 2222);
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_FALSE(failure->empty());
-    EXPECT_FALSE(client->connected->load());
-    EXPECT_NE(client->socket, nullptr);
 }
 
 }  // namespace

@@ -136,9 +136,18 @@ TEST_F(Reader, ALongStreamArrivesWhole) {
 // A server that floods a client whose UI thread takes nothing for a while.
 class FloodedReader : public Reader {
   protected:
-    static constexpr int flood_lines = 200'000;  // about 8 MiB, twice the backlog
+    // About 5 MiB: more than the backlog and the kernel's buffers together.
+    static constexpr int flood_lines = 200'000;
 
     static std::string flood_line(int i) { return "flood line " + std::to_string(i) + " padding"; }
+
+    static std::size_t flood_bytes() {
+        std::size_t bytes = 0;
+        for (int i = 0; i < flood_lines; ++i) {
+            bytes += flood_line(i).size() + 2;
+        }
+        return bytes;
+    }
 
     // Sends the flood in blocks, counting what the kernel took, then closes.
     void start_flood() {
@@ -194,7 +203,7 @@ TEST_F(FloodedReader, BacklogIsBoundedAndNothingIsLost) {
     // One chunk's events may go beyond the limit: 4 KiB of text and, for
     // these lines, a hundred entries.
     EXPECT_LE(link.queue->waiting_bytes(), reader_backlog_limit + std::size_t{8} * 1024);
-    EXPECT_LT(sent.load(), std::size_t{8} << 20) << "the server was not slowed down";
+    EXPECT_LT(sent.load(), flood_bytes()) << "the server was not slowed down";
 
     const std::vector<Posted> got = messages_until_end();
     flood.join();

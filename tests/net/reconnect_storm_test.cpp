@@ -1,24 +1,26 @@
-// Two hundred reconnects the way the client makes them, without widgets: each
-// connects off the test's thread, stops the old socket, starts a real reader
-// on loopback and lets the poll hand its events over. Run under
-// ThreadSanitizer, it covers the reconnect and hand-over paths between the
-// UI thread, the connect threads and the readers.
+// Two hundred reconnects through the client's own ServerLink, without
+// widgets: each open supersedes the last, some while a connect still waits
+// for a host that never answers; real readers run on loopback and this
+// thread plays the UI thread. Run under ThreadSanitizer, it covers the
+// reconnect and hand-over paths between the UI thread, the connect thread
+// and the readers, and counts what is left once the link is gone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "net/connect_attempt.h"
-#include "net/queue_poll.h"
+#include "net/server_link.h"
 #include "support/eventually.h"
 #include "support/loopback_listener.h"
+#include "support/process_counts.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 class Recorder final : public PollHandler {
   public:
@@ -37,88 +39,82 @@ class Recorder final : public PollHandler {
     std::vector<std::string> calls;
 };
 
-// The outcome of one connect, as its connect thread reports it.
-struct Outcome {
-    std::mutex mutex;
-    bool done = false;
-    Failure failure;
+// What the connect thread posts to the UI thread, run when this thread says.
+class UiTasks {
+  public:
+    void post(std::function<void()> task) {
+        const std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    void run() {
+        std::deque<std::function<void()>> due;
+        {
+            const std::lock_guard lock(mutex_);
+            due.swap(tasks_);
+        }
+        for (auto& task : due) {
+            task();
+        }
+    }
+
+  private:
+    std::mutex mutex_;
+    std::deque<std::function<void()>> tasks_;
 };
 
 class ReconnectStorm : public testing::Test {
   protected:
-    // Runs poll passes on this thread, as the UI thread's timer would,
-    // until the condition holds.
-    bool poll_until(const std::function<bool()>& condition) {
+    ReconnectStorm() {
+        link.emplace(LinkHost{[this](std::function<void()> task) { ui.post(std::move(task)); },
+                              // No connect here waits long enough to give up.
+                              [](std::chrono::milliseconds, const std::function<void()>&) {}});
+    }
+
+    // Runs the UI thread's side, posted outcomes and poll passes, until the
+    // condition holds.
+    bool run_ui_until(const std::function<bool()>& condition) {
         return eventually([&] {
-            poll.run_pass(handler, [] { return std::chrono::steady_clock::now(); });
+            ui.run();
+            link->run_pass(handler, [] { return std::chrono::steady_clock::now(); });
             return condition();
         });
     }
 
-    // The open of the client: the old socket is stopped first, the new one
-    // connects on a thread of its own.
-    std::shared_ptr<Connection> open(int port) {
-        if (socket) {
-            socket->stop();
-        }
-        socket = std::make_shared<Connection>();
-        auto outcome = std::make_shared<Outcome>();
-        const auto attempt =
-            ConnectAttempt::start(socket, {"127.0.0.1", port}, [outcome](const Failure& failure) {
-                const std::lock_guard lock(outcome->mutex);
-                outcome->done = true;
-                outcome->failure = failure;
-            });
-        EXPECT_TRUE(eventually([&] {
-            const std::lock_guard lock(outcome->mutex);
-            return outcome->done;
-        }));
-        const std::lock_guard lock(outcome->mutex);
-        EXPECT_EQ(outcome->failure, std::nullopt);
-        return socket;
+    // A click: the open supersedes whatever came before; the outcome comes
+    // back through the UI thread.
+    void open(int port) {
+        outcome.reset();
+        link->open({"127.0.0.1", port}, [this](const Failure& failure) { outcome = failure; });
     }
 
-    // A connect to a host that never answers, given up as a second click
-    // gives it up.
-    void abandon_a_connect() {
-        const SilentListener never_answers;
-        if (socket) {
-            socket->stop();
-        }
-        socket = std::make_shared<Connection>();
-        const auto attempt = ConnectAttempt::start(socket, {"127.0.0.1", never_answers.port()},
-                                                   [](const Failure&) { FAIL(); });
-        attempt->abandon();
-    }
-
-    LoopbackListener listener;
-    std::shared_ptr<ReaderQueue> queue = std::make_shared<ReaderQueue>();
-    std::shared_ptr<std::atomic<bool>> connected = std::make_shared<std::atomic<bool>>(false);
-    QueuePoll poll{queue, connected};
+    UiTasks ui;
+    std::optional<ServerLink> link;
     Recorder handler;
-    std::shared_ptr<Connection> socket;
+    std::optional<Failure> outcome;
 };
 
-TEST_F(ReconnectStorm, TwoHundredReconnectsLeaveOneConnectionAndNoSocketBehind) {
+TEST_F(ReconnectStorm, TwoHundredReconnectsLeaveOneConnectionAndNothingBehind) {
     constexpr int reconnects = 200;
-    std::vector<std::weak_ptr<Connection>> sockets;
+    const int threads_before = thread_count();
+    LoopbackListener listener;
+    const int descriptors_before = descriptor_count();
     Peer server(-1);
     for (int i = 0; i < reconnects; ++i) {
         if (i % 10 == 5) {
-            abandon_a_connect();
+            const SilentListener never_answers;
+            open(never_answers.port());
         }
-        sockets.push_back(open(listener.port()));
-        ASSERT_EQ(socket->set_timeout(100ms), std::nullopt);
-        connected->store(true);
+        open(listener.port());
+        ASSERT_TRUE(run_ui_until([&] { return outcome.has_value(); })) << i;
+        ASSERT_EQ(*outcome, std::nullopt) << i;
         server = listener.accept();
-        start_reader({socket, queue, connected, poll.make_current()});
         const std::string hello = "hello " + std::to_string(i);
         server.send(hello + "\r\n");
-        ASSERT_TRUE(poll_until([&] { return handler.saw("line:" + hello); })) << hello;
+        ASSERT_TRUE(run_ui_until([&] { return handler.saw("line:" + hello); })) << hello;
     }
     server.send("bye\r\n");
     server.close();
-    ASSERT_TRUE(poll_until([&] { return handler.saw("ended"); }));
+    ASSERT_TRUE(run_ui_until([&] { return handler.saw("ended"); }));
 
     std::vector<std::string> lines;
     std::copy_if(handler.calls.begin(), handler.calls.end(), std::back_inserter(lines),
@@ -128,20 +124,20 @@ TEST_F(ReconnectStorm, TwoHundredReconnectsLeaveOneConnectionAndNoSocketBehind) 
         EXPECT_EQ(lines[i], "line:hello " + std::to_string(i));
     }
     EXPECT_EQ(lines.back(), "line:bye");
-    // Every old reader ends with a connection error, handed over without
-    // effect; only the last connection's end marks the client not connected.
-    EXPECT_TRUE(
-        poll_until([&] { return handler.count("error:Connection error") == reconnects - 1; }));
-    EXPECT_EQ(handler.count("error:Disconnected"), 1);
+    // Only the last connection's end marks the client not connected. An old
+    // reader that notices its stop only after that posts no error, so the
+    // old connections' errors are at most one each.
     EXPECT_EQ(handler.count("ended"), 1);
-    EXPECT_FALSE(connected->load());
+    EXPECT_EQ(handler.count("error:Disconnected"), 1);
+    EXPECT_LE(handler.count("error:Connection error"), reconnects - 1);
+    EXPECT_FALSE(link->connected()->load());
 
-    socket.reset();
-    EXPECT_TRUE(eventually([&] {
-        return std::all_of(sockets.begin(), sockets.end(),
-                           [](const std::weak_ptr<Connection>& s) { return s.expired(); });
-    })) << "a reader or a connect thread still holds its socket";
-    EXPECT_EQ(queue->waiting_bytes(), 0u);
+    link.reset();
+    ui.run();
+    EXPECT_TRUE(eventually([&] { return thread_count() == threads_before; }))
+        << thread_count() - threads_before << " threads left behind";
+    EXPECT_TRUE(eventually([&] { return descriptor_count() == descriptors_before; }))
+        << descriptor_count() - descriptors_before << " descriptors left behind";
 }
 
 }  // namespace

@@ -47,9 +47,8 @@ class ClientFixture : public testing::Test {
     // beyond the client's own connect time-out, so an outcome always comes.
     Failure open_and_wait(const std::string& host, int port) {
         auto outcome = std::make_shared<std::optional<Failure>>();
-        client->open_connection(host, port,
-                                [outcome](const Failure& failure) { *outcome = failure; });
-        wait_until([&] { return outcome->has_value(); }, client->connect_timeout * 2);
+        client->link.open({host, port}, [outcome](const Failure& failure) { *outcome = failure; });
+        wait_until([&] { return outcome->has_value(); }, client->link.connect_timeout * 2);
         return outcome->value_or("no outcome");
     }
 

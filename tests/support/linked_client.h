@@ -24,7 +24,7 @@ class LinkedClient : public ClientFixture {
     // Connects the client and returns the server's side of the connection.
     Peer connect_client() {
         client->connect_to_mud("127.0.0.1", listener.port());
-        EXPECT_TRUE(wait_until([&] { return !client->pending_connect; }));
+        EXPECT_TRUE(wait_until([&] { return !client->link.connecting(); }));
         return listener.accept();
     }
 

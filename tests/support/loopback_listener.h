@@ -177,7 +177,13 @@ class SilentListener {
 
     int port() const { return listener_.port(); }
 
+    // Takes the connection that fills the waiting place, so that a connect
+    // waiting here gets in when the kernel tries it again (after a second).
+    void make_room() { filler_peer_ = listener_.accept(); }
+    Peer accept() { return listener_.accept(); }
+
   private:
     LoopbackListener listener_;
     int filler_;
+    Peer filler_peer_{-1};
 };
