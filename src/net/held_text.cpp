@@ -25,3 +25,11 @@ void HeldText::drop_front(std::size_t count) {
     std::memmove(data_.get(), data_.get() + count, size_ - count);
     size_ -= count;
 }
+
+void HeldText::clear() {
+    size_ = 0;
+    if (capacity_ > kept_capacity) {
+        data_.reset();
+        capacity_ = 0;
+    }
+}

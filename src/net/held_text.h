@@ -22,7 +22,12 @@ class HeldText {
 
     void shrink_to(std::size_t size) { size_ = size; }
     void drop_front(std::size_t count);
-    void clear() { size_ = 0; }
+    // Empties the text; a block grown past `kept_capacity` goes back to
+    // the system, so one long text does not hold its memory for good.
+    void clear();
+
+    std::size_t capacity() const { return capacity_; }
+    static constexpr std::size_t kept_capacity = std::size_t{64} << 10;
 
   private:
     struct Free {
