@@ -14,7 +14,8 @@ void TressilMIPClient::send_command() {
     }
     if (!connected->load() || !socket) {
         add_output("*** Not connected ***\n", ColourTag::red);
-    } else if (is_client_command_word(typed)) {
+    } else if (!server_echoes && is_client_command_word(typed)) {
+        // Never a password, which goes to the server whatever it says.
         send_mip_identification();
         cmd_entry->clear();
         return;

@@ -5,6 +5,7 @@
 // script runs with its bytes sent whole and again a byte at a time.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QTest>
 #include <string>
@@ -83,6 +84,7 @@ TEST_P(ServerReplay, DikuLoginHidesThePasswordAndShowsEveryQuestion) {
     ASSERT_TRUE(shows("Password: "));
     ASSERT_TRUE(wait_until([&] { return masked(); }));
     EXPECT_EQ(entry()->accessibleDescription(), "Password, hidden while typed");
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(entry())->state().passwordEdit);
     EXPECT_EQ(send_as_player("Secretpw1"), "Secretpw1\r\n");
     EXPECT_EQ(entry()->text(), "");
 
@@ -90,6 +92,7 @@ TEST_P(ServerReplay, DikuLoginHidesThePasswordAndShowsEveryQuestion) {
     ASSERT_TRUE(shows("PRESS RETURN: "));
     ASSERT_TRUE(wait_until([&] { return !masked(); }));
     EXPECT_EQ(entry()->accessibleDescription(), "");
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(entry())->state().passwordEdit);
     EXPECT_EQ(send_as_player("y"), "y\r\n");
 
     play("Class: ");
