@@ -29,9 +29,9 @@ class TelnetFilter {
             if (state_ == State::data) {
                 const void* iac = std::memchr(chunk.data() + at, iac_byte, chunk.size() - at);
                 const std::size_t end =
-                    iac == nullptr ? chunk.size()
-                                   : static_cast<std::size_t>(static_cast<const char*>(iac) -
-                                                              chunk.data());
+                    iac == nullptr
+                        ? chunk.size()
+                        : static_cast<std::size_t>(static_cast<const char*>(iac) - chunk.data());
                 if (end > at) {
                     on_data(chunk.substr(at, end - at));
                 }

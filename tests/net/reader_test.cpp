@@ -87,9 +87,8 @@ TEST_F(Reader, LinesInOrderThenWhatWasHeldThenDisconnectedAndItsEnd) {
     start();
     server.send("Hello\r\nWorld\r\nBye");
     server.close();
-    EXPECT_EQ(messages_until_end(),
-              (std::vector<Posted>{line("Hello"), line("World"), line("Bye"),
-                                   error("Disconnected"), ReaderEnded{7}}));
+    EXPECT_EQ(messages_until_end(), (std::vector<Posted>{line("Hello"), line("World"), line("Bye"),
+                                                         error("Disconnected"), ReaderEnded{7}}));
 }
 
 // A question without a line end shows once the server has been quiet for a

@@ -60,10 +60,11 @@ class ServerReplay : public LinkedClient, public testing::WithParamInterface<Sen
 };
 
 TEST_P(ServerReplay, MushOpeningWithOptionOffersShowsOnlyItsText) {
-    play("\xff\xfb\x19\xff\xfd\x19\xff\xfd\x03\xff\xfd\x18\xff\xfd\x1f\xff\xfd\x27\xff\xfb\x2a"
-         "\xff\xfd\x2a"
-         "Welcome to the Plaza MUSH\r\n"
-         "\x1b[1;32mThe Plaza\x1b[0m\r\n");
+    play(
+        "\xff\xfb\x19\xff\xfd\x19\xff\xfd\x03\xff\xfd\x18\xff\xfd\x1f\xff\xfd\x27\xff\xfb\x2a"
+        "\xff\xfd\x2a"
+        "Welcome to the Plaza MUSH\r\n"
+        "\x1b[1;32mThe Plaza\x1b[0m\r\n");
     ASSERT_TRUE(shows("The Plaza\n"));
     EXPECT_EQ(console(), connect_notices(listener.port()) +
                              "<white>Welcome to the Plaza MUSH\n<green>The Plaza\n");
@@ -73,9 +74,10 @@ TEST_P(ServerReplay, MushOpeningWithOptionOffersShowsOnlyItsText) {
 }
 
 TEST_P(ServerReplay, DikuLoginHidesThePasswordAndShowsEveryQuestion) {
-    play("\xff\xfb\x56\xff\xfb\xc9\xff\xfb\x45"
-         "Welcome to the realm\r\n"
-         "By what name do you wish to be known? ");
+    play(
+        "\xff\xfb\x56\xff\xfb\xc9\xff\xfb\x45"
+        "Welcome to the realm\r\n"
+        "By what name do you wish to be known? ");
     ASSERT_TRUE(shows("known? "));
     EXPECT_FALSE(masked());
     EXPECT_EQ(send_as_player("Rook"), "Rook\r\n");
@@ -120,16 +122,19 @@ TEST_P(ServerReplay, DikuLoginHidesThePasswordAndShowsEveryQuestion) {
 // A prompt ended by GA shows at once; the player's echo follows it on its
 // line, and a line end the server sends after it ends its line.
 TEST_P(ServerReplay, LfCrLinesWithAGoAheadPromptShowTheirPromptAtOnce) {
-    play("Welcome, traveller.\n\r"
-         "\x1b[1;33mThe Temple\x1b[0m\n\r"
-         "\x1b[0;36m<20hp 100m 100mv> \x1b[0m\xff\xf9");
+    play(
+        "Welcome, traveller.\n\r"
+        "\x1b[1;33mThe Temple\x1b[0m\n\r"
+        "\x1b[0;36m<20hp 100m 100mv> \x1b[0m\xff\xf9");
     ASSERT_TRUE(shows("<20hp 100m 100mv> "));
     EXPECT_EQ(send_as_player("look"), "look\r\n");
-    play("\n\r\x1b[1;33mThe Temple\x1b[0m\n\r"
-         "\x1b[0;36m<19hp 100m 100mv> \x1b[0m\xff\xf9");
+    play(
+        "\n\r\x1b[1;33mThe Temple\x1b[0m\n\r"
+        "\x1b[0;36m<19hp 100m 100mv> \x1b[0m\xff\xf9");
     ASSERT_TRUE(shows("<19hp"));
-    play("\n\rBob hits you.\n\r"
-         "\x1b[0;36m<18hp 100m 100mv> \x1b[0m\xff\xf9");
+    play(
+        "\n\rBob hits you.\n\r"
+        "\x1b[0;36m<18hp 100m 100mv> \x1b[0m\xff\xf9");
     ASSERT_TRUE(shows("<18hp"));
     EXPECT_EQ(console(), connect_notices(listener.port()) +
                              "<white>Welcome, traveller.\n"

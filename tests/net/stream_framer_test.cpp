@@ -174,11 +174,16 @@ std::vector<FramerCase> framer_cases() {
          {"\xff", "\xfb", "\x56\xff\xfb\xc9\xff", "\xfb\x45Hi\r\n"},
          {line("Hi")},
          ""},
-        {"iac_iac_is_a_dropped_data_byte", {"a\xff\xff" "b\n"}, {line("ab")}, ""},
+        {"iac_iac_is_a_dropped_data_byte",
+         {"a\xff\xff"
+          "b\n"},
+         {line("ab")},
+         ""},
         {"iac_iac_after_cr_keeps_the_cr", {"ab\r\xff\xff\n"}, {line("ab\r")}, ""},
         {"command_between_cr_and_lf_goes_whole", {"ab\r\xff\xf1\n"}, {line("ab")}, ""},
         {"subnegotiation_goes_whole_with_lf_and_iac_iac_inside",
-         {"a\xff\xfa\x18\n\xff\xff\xf0x\xff\xf0" "b\n"},
+         {"a\xff\xfa\x18\n\xff\xff\xf0x\xff\xf0"
+          "b\n"},
          {line("ab")},
          ""},
         {"go_ahead_ends_a_prompt",
@@ -201,7 +206,8 @@ std::vector<FramerCase> framer_cases() {
          {echo_on(), echo_off(), line("Password: ")},
          ""},
         {"echo_event_follows_the_lines_before_it",
-         {"a\nb\xff\xfb\x01" "c\n"},
+         {"a\nb\xff\xfb\x01"
+          "c\n"},
          {line("a"), echo_on(), line("bc")},
          ""},
         {"repeated_will_echo_is_one_event",
@@ -357,7 +363,8 @@ TEST(StreamFramerPacketCuts, EveryCutPointKeepsThePacketWhole) {
     const std::vector<std::string> streams = {whole, "HP: 5/9 > " + whole, whole + "\r\n"};
     for (const std::string& stream : streams) {
         for (std::size_t cut = 1; cut < stream.size(); ++cut) {
-            for (const auto pause : {std::chrono::milliseconds(0), std::chrono::milliseconds(300)}) {
+            for (const auto pause :
+                 {std::chrono::milliseconds(0), std::chrono::milliseconds(300)}) {
                 const std::vector<TimedChunk> chunks = {{stream.substr(0, cut), pause},
                                                         {stream.substr(cut), pause}};
                 const auto events =
@@ -377,7 +384,8 @@ TEST(StreamFramerPacketCuts, EveryCutPointKeepsThePacketWhole) {
 // a server that never sends LF cannot grow the held text without bound.
 TEST(StreamFramerHeldLimit, HeldTextReachingTheLimitIsALine) {
     StreamFramer framer(16);
-    EXPECT_EQ(to_events(framer.feed("0123456789abcdef")), std::vector<Event>{line("0123456789abcdef")});
+    EXPECT_EQ(to_events(framer.feed("0123456789abcdef")),
+              std::vector<Event>{line("0123456789abcdef")});
     EXPECT_TRUE(framer.feed("0123456789abcde").empty());
     EXPECT_EQ(to_events(framer.feed("fXY\r\n")), std::vector<Event>{line("0123456789abcdefXY")})
         << "a line end in the same chunk comes first";
@@ -400,12 +408,36 @@ TEST(StreamFramerHeldLimit, AClearedLongTextGivesItsMemoryBack) {
 // order, cut at random: the places where markers, line ends, prompts and
 // telnet commands meet are where an incremental framer can go wrong.
 std::string random_stream(std::mt19937& random) {
-    static const std::vector<std::string> pieces = {
-        start_marker, end_marker, "HP:",  "> ",      "\r",       "\n",       "\r\n",
-        "\xff",       "\x80",       "\x1b",     "[999z", "[998z",  "H",        "P:",       ">",
-        " ",          "text",     "\x1b[0m", "\xff\xf9", "\xff\xef", "\xff\xfb\x01",
-        "\xff\xfc\x01", "\xff\xfd", "\xfb", "\x01",   "\xff\xfa", "\xff\xf0", "\xf0",
-        "\xff\xff",   "\xfa"};
+    static const std::vector<std::string> pieces = {start_marker,
+                                                    end_marker,
+                                                    "HP:",
+                                                    "> ",
+                                                    "\r",
+                                                    "\n",
+                                                    "\r\n",
+                                                    "\xff",
+                                                    "\x80",
+                                                    "\x1b",
+                                                    "[999z",
+                                                    "[998z",
+                                                    "H",
+                                                    "P:",
+                                                    ">",
+                                                    " ",
+                                                    "text",
+                                                    "\x1b[0m",
+                                                    "\xff\xf9",
+                                                    "\xff\xef",
+                                                    "\xff\xfb\x01",
+                                                    "\xff\xfc\x01",
+                                                    "\xff\xfd",
+                                                    "\xfb",
+                                                    "\x01",
+                                                    "\xff\xfa",
+                                                    "\xff\xf0",
+                                                    "\xf0",
+                                                    "\xff\xff",
+                                                    "\xfa"};
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::uniform_int_distribution<int> count(0, 40);
     std::string stream;
@@ -427,8 +459,7 @@ TEST(StreamFramerRandomStreams, MatchReference) {
         const std::size_t limit = i % 2 == 0 ? StreamFramer::default_held_limit : 8 + i % 24;
         ASSERT_EQ(feed_timed_and_flush<StreamFramer>(timed, limit),
                   feed_timed_and_flush<ReferenceFramer>(timed, limit))
-            << "stream " << testing::PrintToString(line(stream)) << " with pauses, limit "
-            << limit;
+            << "stream " << testing::PrintToString(line(stream)) << " with pauses, limit " << limit;
     }
 }
 

@@ -26,8 +26,9 @@ TEST(Options, DefaultsToPort2222AndTheGame) {
 
 TEST(Options, ReadsEveryOption) {
     const std::vector<std::string_view> args = {
-        "--port",      "0",           "--war-period",   "5",     "--flood", "200000",
-        "--log-input", "--ask-password", "--flood-go-ahead", "--help"};
+        "--port",           "0",      "--war-period", "5",
+        "--flood",          "200000", "--log-input",  "--ask-password",
+        "--flood-go-ahead", "--help"};
     const auto parsed = parse_options(args);
     ASSERT_TRUE(std::holds_alternative<Options>(parsed));
     const Options& options = std::get<Options>(parsed);

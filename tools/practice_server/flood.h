@@ -10,8 +10,8 @@ namespace practice {
 // can go, for measuring how a client keeps up. Every tenth line is a packet,
 // and every 25th line is preceded by a prompt, so that all of a client's
 // paths are exercised; with `go_ahead`, every tenth line is also followed by
-// a telnet GA, as some servers end their prompts. Handed out in chunks so that the server never holds
-// the whole flood.
+// a telnet GA, as some servers end their prompts. Handed out in chunks so that the server never
+// holds the whole flood.
 class FloodText {
   public:
     explicit FloodText(std::uint64_t lines, bool go_ahead = false)
