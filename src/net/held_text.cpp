@@ -26,8 +26,7 @@ void HeldText::drop_front(std::size_t count) {
     size_ -= count;
 }
 
-void HeldText::clear() {
-    size_ = 0;
+void HeldText::release_large_block() {
     if (capacity_ > kept_capacity) {
         data_.reset();
         capacity_ = 0;

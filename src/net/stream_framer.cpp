@@ -56,7 +56,9 @@ EventBatch StreamFramer::feed(std::string_view chunk, TimePoint now) {
     }
     if (held_.size() >= held_limit_) {
         events.add(EventKind::line, held_.view());
-        clear_held();
+        // More of the same text is likely on its way: the block is kept for
+        // it, and given back once a line end or prompt empties it.
+        forget_held();
     }
     return events;
 }
@@ -226,6 +228,11 @@ void StreamFramer::give_out_prompt(EventBatch& events) {
 }
 
 void StreamFramer::clear_held() {
+    forget_held();
+    held_.release_large_block();
+}
+
+void StreamFramer::forget_held() {
     held_.clear();
     raw_trailing_crs_ = 0;
     packet_start_.reset();

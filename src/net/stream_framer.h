@@ -66,6 +66,8 @@ class StreamFramer {
     // The held text as a prompt, but for a start marker begun at its end.
     void give_out_prompt(EventBatch& events);
     void clear_held();
+    // Empties the held text but keeps its block.
+    void forget_held();
 
     static constexpr std::string_view packet_start_marker = "\x1b[999z";
     static constexpr std::string_view packet_end_marker = "\x1b[998z";

@@ -395,12 +395,15 @@ TEST(StreamFramerHeldLimit, HeldTextReachingTheLimitIsALine) {
 
 TEST(StreamFramerHeldLimit, AClearedLongTextGivesItsMemoryBack) {
     HeldText held;
-    held.grow_by(std::size_t{1} << 20);
     static_cast<void>(held.room_for(std::size_t{1} << 20));
+    held.grow_by(std::size_t{1} << 20);
     held.clear();
+    held.release_large_block();
     EXPECT_EQ(held.capacity(), 0u);
     static_cast<void>(held.room_for(100));
+    held.grow_by(100);
     held.clear();
+    held.release_large_block();
     EXPECT_GT(held.capacity(), 0u) << "a small block is kept for the next text";
 }
 
