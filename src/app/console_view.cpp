@@ -240,6 +240,13 @@ void ConsoleView::relayout() {
     viewport()->update();
 }
 
+QSize ConsoleView::minimumSizeHint() const {
+    const QSize scroll_area = QAbstractScrollArea::minimumSizeHint();
+    const int frame = 2 * frameWidth();
+    return {scroll_area.width(),
+            std::max(scroll_area.height(), rows_kept * styles_.row_height() + frame)};
+}
+
 void ConsoleView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     relayout();

@@ -114,6 +114,10 @@ class ConsoleView : public QAbstractScrollArea {
     // Characters announced as inserted at most per batch: the newest are
     // announced when a pass brings more.
     static constexpr std::size_t most_announced = std::size_t{64} << 10;
+    // Rows the console keeps in sight however small the window gets.
+    static constexpr int rows_kept = 3;
+
+    QSize minimumSizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QScreen>
 #include <QWidget>
 #include <iostream>
 #include <string_view>
@@ -6,8 +7,30 @@
 
 #include "app/app_icon.h"
 #include "app/command_line.h"
+#include "app/first_window_size.h"
 #include "app/tressil_mip_client.h"
 #include "build_config.h"
+
+namespace {
+
+WindowExtent extent_of(const QSize& size) {
+    return {size.width(), size.height()};
+}
+
+// The client's size where the screen holds it; a smaller screen or a
+// display scaled up gets a window that fits, command line included.
+void fit_to_screen(QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const WindowExtent size =
+        first_window_size(extent_of(window.size()), extent_of(window.minimumSizeHint()),
+                          extent_of(screen->availableGeometry().size()));
+    window.resize(size.width, size.height);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     // Answered before Qt starts, so --help and --version need no display.
@@ -22,6 +45,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(app_icon());
     QWidget window;
     TressilMIPClient client(&window);
+    fit_to_screen(window);
     window.show();
     return QApplication::exec();
 }

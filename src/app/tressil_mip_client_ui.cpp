@@ -15,6 +15,7 @@
 #include "app/console_view.h"
 #include "app/fonts.h"
 #include "app/percent_bar.h"
+#include "app/scrolling_column.h"
 #include "app/status_panel.h"
 #include "app/theme.h"
 #include "app/tressil_mip_client.h"
@@ -77,7 +78,7 @@ QWidget* bar_group(const char* caption, PercentBar*& bar, ValueLabel*& text, con
     bar->set_reading(0.0, first_reading);
     add_spaced(row, bar, 5, 5);
     text = describe_widget(new ValueLabel(first_reading), text_name, what);
-    text->setFixedWidth(text->fontMetrics().horizontalAdvance(qt_text(widest_usual_reading)));
+    text->reserve_width_of(widest_usual_reading);
     row->addWidget(text);
     return group;
 }
@@ -150,7 +151,8 @@ QWidget* TressilMIPClient::build_main_area() {
     output = name_widget(new ConsoleView, "output", "Game output");
     row->addWidget(console_with_find_bar(output, [this] { cmd_entry->setFocus(); }), 1);
     row->addSpacing(5);
-    row->addWidget(build_status_panel());
+    row->addWidget(name_widget(new ScrollingColumn(build_status_panel()), "status_scroll",
+                               "Character status, scrolling"));
     return area;
 }
 

@@ -2,11 +2,13 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 #include "app/accessible_factory.h"
 
@@ -70,6 +72,12 @@ ValueLabel::ValueLabel(std::string_view text, QWidget* parent) : QWidget(parent)
     set_text(text);
 }
 
+void ValueLabel::reserve_width_of(std::string_view widest) {
+    widest_ = QString::fromLatin1(widest.data(), static_cast<qsizetype>(widest.size()));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    updateGeometry();
+}
+
 void ValueLabel::set_text(std::string_view text) {
     const auto length = static_cast<qsizetype>(text.size());
     const bool cut = length > held_limit;
@@ -111,7 +119,14 @@ QString ValueLabel::tooltip_text() const {
 }
 
 QSize ValueLabel::sizeHint() const {
-    return {0, fontMetrics().height()};
+    // Text advances are fractional; a width rounded down would elide the
+    // last character.
+    const int text_width =
+        widest_.isEmpty()
+            ? 0
+            : static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(widest_)));
+    const QMargins margins = contentsMargins();
+    return {text_width + margins.left() + margins.right(), fontMetrics().height()};
 }
 
 QSize ValueLabel::minimumSizeHint() const {

@@ -22,6 +22,11 @@ class ValueLabel : public QWidget {
 
     explicit ValueLabel(std::string_view text = {}, QWidget* parent = nullptr);
 
+    // Asks for the width of `widest`, whole, at whatever font the label
+    // has, so a layout gives it room for every usual value; without it the
+    // label asks for no width and takes what its layout leaves.
+    void reserve_width_of(std::string_view widest);
+
     // Takes ASCII text; a text equal to the one held changes nothing.
     void set_text(std::string_view text);
     void clear() { set_text({}); }
@@ -44,6 +49,7 @@ class ValueLabel : public QWidget {
 
   private:
     QString text_;
+    QString widest_;
     // The elided text and the width it was made for; -1 when out of date.
     mutable QString shown_;
     mutable int shown_width_ = -1;

@@ -12,6 +12,9 @@
 # screenshot shows the console's font N steps larger (0, the default, keeps
 # the default size).
 #
+# TRESSIL_E2E_WINDOW_SIZE=WxH plays in a window of that size, as a tiling
+# window manager would give it, on a screen large enough to hold it.
+#
 # Every step waits for what it needs, never for a fixed time: the server runs
 # with --log-input, and each command waits until the server's log holds it.
 #
@@ -22,6 +25,9 @@ set -euo pipefail
 client=$1 server=$2 closer=$3 screenshot=$4 work=$5
 zoom_steps=${TRESSIL_E2E_ZOOM_STEPS:-0}
 [[ $zoom_steps =~ ^[0-9]+$ ]] || { echo "TRESSIL_E2E_ZOOM_STEPS is not a count: $zoom_steps"; exit 2; }
+window_size=${TRESSIL_E2E_WINDOW_SIZE:-}
+[[ -z $window_size || $window_size =~ ^[0-9]+x[0-9]+$ ]] ||
+    { echo "TRESSIL_E2E_WINDOW_SIZE is not WxH: $window_size"; exit 2; }
 mkdir -p "$work"
 
 # The X server starts before the network namespace: servers started in
@@ -29,7 +35,9 @@ mkdir -p "$work"
 if [ -z "${TRESSIL_E2E_DISPLAY:-}" ]; then
     export TRESSIL_E2E_DISPLAY=1
     unset QT_QPA_PLATFORM
-    exec "$(dirname "$0")/../support/x_server.sh" 1280x900x24 "$0" "$@"
+    screen=1280x900x24
+    [ -n "$window_size" ] && screen=2560x1440x24
+    exec "$(dirname "$0")/../support/x_server.sh" "$screen" "$0" "$@"
 fi
 if [ -z "${TRESSIL_E2E_ISOLATED:-}" ]; then
     export TRESSIL_E2E_ISOLATED=1
@@ -95,6 +103,9 @@ wait_for 60 "the practice server" listening
 client_pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name "^Tressil MUD" | head -n 1)
 [ -n "$window" ] || { echo "no client window"; kill "$client_pid"; exit 1; }
+if [ -n "$window_size" ]; then
+    xdotool windowsize --sync "$window" "${window_size%x*}" "${window_size#*x}"
+fi
 xdotool windowfocus --sync "$window"
 # X delivers input in order, so the font has grown before the connect click
 # below is handled and every line of the session is shown at the new size.

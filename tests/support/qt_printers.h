@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <ostream>
 
@@ -13,4 +15,12 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 inline void PrintTo(const QColor& colour, std::ostream* os) {
     *os << colour.name().toStdString();
+}
+
+inline void PrintTo(const QSize& size, std::ostream* os) {
+    *os << size.width() << "x" << size.height();
+}
+
+inline void PrintTo(const QRect& rect, std::ostream* os) {
+    *os << rect.width() << "x" << rect.height() << " at (" << rect.x() << ", " << rect.y() << ")";
 }
