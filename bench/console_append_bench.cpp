@@ -1,7 +1,8 @@
 // The console beside the QPlainTextEdit it replaced, in one run: the cost of
 // appending a coloured line of about 80 characters as more lines are held,
 // the memory each held line keeps, a resize with many lines held, a very
-// long line shown, and finding text in a million lines.
+// long line (of ASCII or of UTF-8) shown, and finding text in a million
+// lines.
 //
 // Both consoles take the client's path for a server line: SGR splitting, the
 // append, the end shown. Appends come in passes of 64 with the event loop
@@ -24,6 +25,7 @@
 #include "app/scrollback_find.h"
 #include "app/sgr_colouring.h"
 #include "app/tressil_mip_client.h"
+#include "net/stream_framer.h"
 #include "process_memory.h"
 
 namespace {
@@ -72,7 +74,7 @@ class PlainTextConsole {
         QTextCursor cursor(edit_.document());
         cursor.movePosition(QTextCursor::End);
         cursor.beginEditBlock();
-        for (const ColourRun& run : split_sgr(text)) {
+        for (const ColourRun& run : split_sgr(text).runs) {
             cursor.insertText(
                 QString::fromLatin1(run.text.data(), static_cast<qsizetype>(run.text.size())),
                 formats_.at(static_cast<std::size_t>(run.tag)));
@@ -105,7 +107,7 @@ class OwnConsole {
     void begin_pass() { batch_.emplace(view_); }
     void end_pass() { batch_.reset(); }
     void append_ansi(std::string_view text) {
-        view_.append_runs(split_sgr(text));
+        view_.append_runs(split_sgr(text).runs);
         view_.scroll_to_end();
     }
     ConsoleView& view() { return view_; }
@@ -260,13 +262,51 @@ BENCHMARK(BM_HugeLineShown)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
+// A line of 1 MiB of UTF-8 (accented words, box drawing, signs) shown by
+// the client, as BM_HugeLineShown; with it framed from the received bytes
+// first, in 4 KiB chunks as the reader takes them, when asked.
+void BM_HugeUtf8LineShown(benchmark::State& state) {
+    auto window = std::make_unique<QWidget>();
+    auto client = std::make_unique<TressilMIPClient>(window.get());
+    window->show();
+    QApplication::processEvents();
+    std::string text;
+    while (text.size() < (std::size_t{1} << 20)) {
+        text +=
+            "caf\xc3\xa9 \xe2\x94\x80\xe2\x94\x80 \xe2\x82\xac"
+            "5 ";
+    }
+    const std::string received = text + "\r\n";
+    const bool framed = state.range(0) != 0;
+    for (auto _ : state) {
+        if (framed) {
+            StreamFramer framer;
+            for (std::size_t at = 0; at < received.size(); at += 4096) {
+                for (const EventView event :
+                     framer.feed(std::string_view(received).substr(at, 4096))) {
+                    client->process_line(event.text);
+                }
+            }
+        } else {
+            client->process_line(text);
+        }
+        window->repaint();
+    }
+}
+BENCHMARK(BM_HugeUtf8LineShown)
+    ->ArgName("framed")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
 // Finding in a million held lines: a needle that is nowhere (the whole text
 // is searched) and one found only in the first line, searched back from the
 // end.
 void BM_FindInScrollback(benchmark::State& state) {
     Scrollback text;
     text.append("the first line holds the hunter's mark\n", ColourTag::white);
-    const std::vector<ColourRun> runs = split_sgr(line);
+    const std::vector<ColourRun> runs = split_sgr(line).runs;
     for (int i = 0; i < 1'000'000; ++i) {
         for (const ColourRun& run : runs) {
             text.append(run.text, run.tag);

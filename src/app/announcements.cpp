@@ -23,14 +23,18 @@ void Announcements::note_event(AnnouncementTopic which, std::string text) {
 }
 
 std::string Announcements::take() {
-    std::string said;
-    for (Topic& topic : topics_) {
+    return joined(take_each());
+}
+
+std::vector<Said> Announcements::take_each() {
+    std::vector<Said> said;
+    for (std::size_t i = 0; i < topics_.size(); ++i) {
+        Topic& topic = topics_[i];
         if (!topic.noted) {
             continue;
         }
         if (topic.event || topic.noted->state != topic.said_state) {
-            said += said.empty() ? "" : ". ";
-            said += topic.noted->text;
+            said.push_back({static_cast<AnnouncementTopic>(i), topic.noted->text});
             if (!topic.event) {
                 topic.said_state = std::move(topic.noted->state);
             }
@@ -39,6 +43,15 @@ std::string Announcements::take() {
         topic.event = false;
     }
     return said;
+}
+
+std::string joined(const std::vector<Said>& said) {
+    std::string text;
+    for (const Said& one : said) {
+        text += text.empty() ? "" : ". ";
+        text += one.text;
+    }
+    return text;
 }
 
 Announcement war_announcement(std::string_view war_status) {

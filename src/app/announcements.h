@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/panel_texts.h"
 
@@ -24,6 +25,18 @@ struct Announcement {
     bool operator==(const Announcement&) const = default;
 };
 
+// One topic's sentence, as taken.
+struct Said {
+    AnnouncementTopic topic;
+    std::string text;
+
+    bool operator==(const Said&) const = default;
+};
+
+// The connection's events.
+inline constexpr std::string_view connected_text = "Connected";
+inline constexpr std::string_view disconnected_text = "Disconnected";
+
 class Announcements {
   public:
     // What the player is taken to know of a topic before anything is said.
@@ -37,6 +50,8 @@ class Announcements {
     // What to say now, one sentence per topic in the order of the topics
     // ("Disconnected. War ended"); empty when nothing changed. Starts afresh.
     std::string take();
+    // The same, one sentence per topic: what a desktop notification tells.
+    std::vector<Said> take_each();
 
   private:
     struct Topic {
@@ -50,6 +65,9 @@ class Announcements {
 
     std::array<Topic, topic_count> topics_;
 };
+
+// The sentences joined as take() says them.
+std::string joined(const std::vector<Said>& said);
 
 // "War started" when the status becomes "Active", "War ended" when it leaves it.
 Announcement war_announcement(std::string_view war_status);

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <utility>
+#include <vector>
 
 #include "app/accessible_factory.h"
 
@@ -63,17 +64,22 @@ Announcer::Batch::~Batch() {
 }
 
 void Announcer::say_noted() {
-    const std::string text = noted_.take();
-    if (text.empty()) {
+    const std::vector<Said> said = noted_.take_each();
+    if (said.empty()) {
         return;
     }
-    said_ = QString::fromStdString(text);
+    said_ = QString::fromStdString(joined(said));
     // The new name first, so a screen reader that reads the notification
     // on its showing reads the new words, not those it kept from before.
     QAccessibleEvent renamed(this, QAccessible::NameChanged);
     send(renamed);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     send(shown);
+    if (on_said) {
+        for (const Said& one : said) {
+            on_said(one);
+        }
+    }
 }
 
 void Announcer::send(QAccessibleEvent& event) {

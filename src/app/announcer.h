@@ -47,6 +47,9 @@ class Announcer : public QWidget {
     // The last thing said.
     const QString& said() const { return said_; }
 
+    // Told each sentence as it is said, for the desktop's alerts.
+    std::function<void(const Said& said)> on_said;
+
     // Where screen readers get their events; tests put their own function
     // here. By default events go to Qt's accessibility while it is active.
     std::function<void(QAccessibleEvent& event)> accessibility_events;

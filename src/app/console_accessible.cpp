@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/characters.h"
 #include "app/console_view.h"
 #include "app/word_bounds.h"
 
@@ -56,8 +57,8 @@ void ConsoleAccessible::selection(int selectionIndex, int* startOffset, int* end
     *endOffset = 0;
     const std::optional<TextRange> range = view()->selection();
     if (selectionIndex == 0 && range) {
-        *startOffset = clamped(view()->scrollback().offset_of(range->begin));
-        *endOffset = clamped(view()->scrollback().offset_of(range->end));
+        *startOffset = clamped(view()->scrollback().unit_offset_of(range->begin));
+        *endOffset = clamped(view()->scrollback().unit_offset_of(range->end));
     }
 }
 
@@ -80,33 +81,35 @@ void ConsoleAccessible::setSelection(int selectionIndex, int startOffset, int en
         return;
     }
     const Scrollback& text = view()->scrollback();
-    view()->select({text.position_at(static_cast<std::uint64_t>(std::max(0, startOffset))),
-                    text.position_at(static_cast<std::uint64_t>(std::max(0, endOffset)))});
+    view()->select({text.position_at_unit(static_cast<std::uint64_t>(std::max(0, startOffset))),
+                    text.position_at_unit(static_cast<std::uint64_t>(std::max(0, endOffset)))});
 }
 
 // No caret: a screen reader starts at the newest text, or where the player
 // selected.
 int ConsoleAccessible::cursorPosition() const {
     const std::optional<TextRange> range = view()->selection();
-    return range ? clamped(view()->scrollback().offset_of(range->end)) : characterCount();
+    return range ? clamped(view()->scrollback().unit_offset_of(range->end)) : characterCount();
 }
 
 void ConsoleAccessible::setCursorPosition(int position) {
     const TextPosition at =
-        view()->scrollback().position_at(static_cast<std::uint64_t>(std::max(0, position)));
+        view()->scrollback().position_at_unit(static_cast<std::uint64_t>(std::max(0, position)));
     view()->clear_selection();
     view()->show_position(at);
 }
 
+// Offsets count UTF-16 code units, as a QString does.
 QString ConsoleAccessible::text(int startOffset, int endOffset) const {
-    const std::string text =
-        view()->scrollback().text_between(static_cast<std::uint64_t>(std::max(0, startOffset)),
-                                          static_cast<std::uint64_t>(std::max(0, endOffset)));
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    const Scrollback& scrollback = view()->scrollback();
+    const std::string text = scrollback.text_between(
+        scrollback.position_at_unit(static_cast<std::uint64_t>(std::max(0, startOffset))),
+        scrollback.position_at_unit(static_cast<std::uint64_t>(std::max(0, endOffset))));
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 int ConsoleAccessible::characterCount() const {
-    return clamped(view()->scrollback().size());
+    return clamped(view()->scrollback().unit_size());
 }
 
 // Every boundary is found within the offset's line, so a screen reader's
@@ -116,26 +119,29 @@ QString ConsoleAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTyp
     const Scrollback& text = view()->scrollback();
     const int count = characterCount();
     offset = std::clamp(offset, 0, count);
-    const TextPosition at = text.position_at(static_cast<std::uint64_t>(offset));
-    const std::uint64_t line_start = text.offset_of({at.line, 0});
-    const std::size_t length = text.line_length(at.line);
-    std::uint64_t begin = offset;
-    std::uint64_t end = std::min(offset + 1, count);
+    const TextPosition at = text.position_at_unit(static_cast<std::uint64_t>(offset));
+    const std::string_view line = text.line(at.line).text;
+    const auto unit_at = [&](std::size_t column) { return text.unit_offset_of({at.line, column}); };
+    std::uint64_t begin = unit_at(at.column);
+    // A character, or the LF at the line's end.
+    std::uint64_t end = at.column < line.size()
+                            ? unit_at(at.column + character_length(line, at.column))
+                            : std::min<std::uint64_t>(begin + 1, count);
     switch (boundaryType) {
         case QAccessible::CharBoundary:
             break;
         case QAccessible::WordBoundary: {
-            const auto [first, last] = word_bounds(text.line(at.line).text, at.column);
-            begin = line_start + first;
-            end = line_start + last;
+            const auto [first, last] = word_bounds(line, at.column);
+            begin = unit_at(first);
+            end = unit_at(last);
             break;
         }
         case QAccessible::SentenceBoundary:
         case QAccessible::ParagraphBoundary:
         case QAccessible::LineBoundary:
-            begin = line_start;
+            begin = unit_at(0);
             // With its LF, as a line is read.
-            end = std::min<std::uint64_t>(line_start + length + 1, count);
+            end = std::min<std::uint64_t>(unit_at(line.size()) + 1, count);
             break;
         case QAccessible::NoBoundary:
             begin = 0;
@@ -175,7 +181,7 @@ QString ConsoleAccessible::textAfterOffset(int offset, QAccessible::TextBoundary
 
 QRect ConsoleAccessible::characterRect(int offset) const {
     const TextPosition at =
-        view()->scrollback().position_at(static_cast<std::uint64_t>(std::max(0, offset)));
+        view()->scrollback().position_at_unit(static_cast<std::uint64_t>(std::max(0, offset)));
     const std::optional<QRect> rect = view()->character_rect(at);
     if (!rect) {
         return {};
@@ -188,30 +194,32 @@ int ConsoleAccessible::offsetAtPoint(const QPoint& point) const {
     if (!view()->viewport()->rect().contains(local)) {
         return -1;
     }
-    return clamped(view()->scrollback().offset_of(view()->position_at(local)));
+    return clamped(view()->scrollback().unit_offset_of(view()->position_at(local)));
 }
 
 void ConsoleAccessible::scrollToSubstring(int startIndex, int /*endIndex*/) {
     view()->show_position(
-        view()->scrollback().position_at(static_cast<std::uint64_t>(std::max(0, startIndex))));
+        view()->scrollback().position_at_unit(static_cast<std::uint64_t>(std::max(0, startIndex))));
 }
 
 // The colour of the run that holds the offset.
 QString ConsoleAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
     const Scrollback& text = view()->scrollback();
     const TextPosition at =
-        text.position_at(static_cast<std::uint64_t>(std::clamp(offset, 0, characterCount())));
+        text.position_at_unit(static_cast<std::uint64_t>(std::clamp(offset, 0, characterCount())));
     const LineView line = text.line(at.line);
-    const std::uint64_t line_start = text.offset_of({at.line, 0});
-    *startOffset = clamped(line_start);
-    *endOffset = clamped(line_start + line.text.size());
+    const auto unit_at = [&](std::size_t column) {
+        return clamped(text.unit_offset_of({at.line, column}));
+    };
+    *startOffset = unit_at(0);
+    *endOffset = unit_at(line.text.size());
     for (std::size_t i = 0; i < line.runs.size(); ++i) {
         const std::size_t end =
             i + 1 < line.runs.size() ? line.runs[i + 1].start : line.text.size();
         if (at.column >= line.runs[i].start && at.column < end) {
-            *startOffset = clamped(line_start + line.runs[i].start);
-            *endOffset = clamped(line_start + end);
-            const QColor colour = view()->styles().style(line.runs[i].tag).colour;
+            *startOffset = unit_at(line.runs[i].start);
+            *endOffset = unit_at(end);
+            const QColor colour = view()->styles().colour(line.runs[i]);
             return QString("fg-color:%1,%2,%3;")
                 .arg(colour.red())
                 .arg(colour.green())

@@ -71,8 +71,7 @@ void ConsoleFindBar::open() {
     const std::string selected = console_.selected_text();
     if (!selected.empty() && selected.size() <= longest_selection_to_find &&
         selected.find('\n') == std::string::npos) {
-        text_->setText(
-            QString::fromLatin1(selected.data(), static_cast<qsizetype>(selected.size())));
+        text_->setText(QString::fromUtf8(selected.data(), static_cast<qsizetype>(selected.size())));
     }
     show();
     text_->setFocus();
@@ -129,5 +128,6 @@ QWidget* console_with_find_bar(ConsoleView* console, std::function<void()> give_
     auto* find = new QShortcut(QKeySequence::Find, column);
     find->setContext(Qt::WindowShortcut);
     QObject::connect(find, &QShortcut::activated, bar, [bar] { bar->open(); });
+    QObject::connect(console, &ConsoleView::find_requested, bar, [bar] { bar->open(); });
     return column;
 }

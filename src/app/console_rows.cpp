@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "app/characters.h"
 #include "app/line_wrap.h"
 #include "app/scrollback_find.h"
 
@@ -13,8 +14,6 @@ const QColor selection_colour("#264f78");
 const QColor match_colour("#5c4a00");
 const QColor current_match_colour("#b5651d");
 
-// Control characters are shown as their pictures (CR as U+240D), so a line
-// shows as one row of text and every character keeps its place.
 bool is_printable_ascii(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte >= 0x20 && byte < 0x7f;
@@ -25,9 +24,9 @@ bool is_control(char c) {
     return byte < 0x20 || byte == 0x7f;
 }
 
-// A control shows as its caret letter in reverse video, in one cell: CR as
-// an inverted 'M', ESC as '['. The fonts' control pictures cannot be relied
-// on to exist.
+// A control shows as its caret letter in reverse video, in one cell: ESC as
+// '['. The fonts' control pictures cannot be relied on to exist. Tabs and
+// CRs show as room (none for a CR) instead.
 char caret_letter(char control) {
     return static_cast<char>(static_cast<unsigned char>(control) ^ 0x40);
 }
@@ -107,7 +106,7 @@ void ConsoleRows::paint_row(QPainter& painter, const Row& row, int left, int y,
     for (std::size_t at = row.begin; at < row.end && run != runs.end(); ++run) {
         const std::size_t run_end = run + 1 != runs.end() ? (run + 1)->start : row.text.text.size();
         const std::size_t to = std::min(run_end, row.end);
-        x = draw_piece(painter, row, at, to, run->tag, x, left, y + styles_.ascent());
+        x = draw_piece(painter, row, at, to, *run, x, left, y + styles_.ascent());
         at = to;
     }
 }
@@ -159,58 +158,86 @@ void ConsoleRows::fill_columns(QPainter& painter, const Row& row, std::size_t fr
 
 std::int64_t ConsoleRows::x_of(const Row& row, std::size_t column) const {
     RunCursor tags(row.text.runs, row.begin);
+    const std::string_view text = row.text.text;
     std::int64_t x = 0;
-    for (std::size_t at = row.begin; at < column && at < row.end; ++at) {
-        x += character_advance(row.text.text[at], styles_.advance(tags.tag_at(at)), x);
+    for (std::size_t at = row.begin; at < column && at < row.end;
+         at += character_length(text, at)) {
+        x += character_advance(text[at], styles_.advance(tags.tag_at(at)), x);
     }
     return x;
 }
 
 std::int64_t ConsoleRows::draw_piece(QPainter& painter, const Row& row, std::size_t from,
-                                     std::size_t to, ColourTag tag, std::int64_t x, int left,
+                                     std::size_t to, const TextRun& run, std::int64_t x, int left,
                                      int baseline) const {
-    const ConsoleStyles::Style& style = styles_.style(tag);
-    const std::int64_t advance = styles_.advance(tag);
+    const ConsoleStyles::Style& style = styles_.style(run.tag);
+    const QColor colour = styles_.colour(run);
+    const std::int64_t advance = styles_.advance(run.tag);
     const std::string_view text = row.text.text;
     QList<quint32> glyphs;
     QList<QPointF> places;
     glyphs.reserve(static_cast<qsizetype>(to - from));
     places.reserve(static_cast<qsizetype>(to - from));
-    for (; from < to; ++from) {
+    for (std::size_t length = 0; from < to; from += length) {
         const char c = text[from];
+        length = character_length(text, from);
         const std::int64_t step = character_advance(c, advance, x);
         if (is_printable_ascii(c)) {
             glyphs.append(style.glyph_of.at(static_cast<unsigned char>(c)));
             places.append(QPointF(pixels(x), 0));
-        } else if (c != '\t') {
-            draw_special(painter, style, c, QPointF(left + pixels(x), baseline), pixels(step));
+        } else if (length > 1) {
+            draw_character(painter, style, colour, text.substr(from, length), x, left, baseline,
+                           glyphs, places);
+        } else if (c != '\t' && c != '\r') {
+            draw_special(painter, style, colour, c, QPointF(left + pixels(x), baseline),
+                         pixels(step));
         }
         x += step;
     }
     if (!glyphs.isEmpty()) {
-        QGlyphRun run;
-        run.setRawFont(style.glyphs);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(places);
-        painter.setPen(style.colour);
-        painter.drawGlyphRun(QPointF(left, baseline), run);
+        QGlyphRun glyph_run;
+        glyph_run.setRawFont(style.glyphs);
+        glyph_run.setGlyphIndexes(glyphs);
+        glyph_run.setPositions(places);
+        painter.setPen(colour);
+        painter.drawGlyphRun(QPointF(left, baseline), glyph_run);
     }
     return x;
 }
 
-void ConsoleRows::draw_special(QPainter& painter, const ConsoleStyles::Style& style, char c,
-                               const QPointF& at, double width) const {
+// A character past ASCII joins the glyph run when the console font has it;
+// otherwise it is drawn on its own, in a font Qt falls back to.
+void ConsoleRows::draw_character(QPainter& painter, const ConsoleStyles::Style& style,
+                                 const QColor& colour, std::string_view bytes, std::int64_t x,
+                                 int left, int baseline, QList<quint32>& glyphs,
+                                 QList<QPointF>& places) const {
+    const QString character = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const QList<quint32> found = style.glyphs.glyphIndexesForString(character);
+    if (found.size() == 1 && found[0] != 0) {
+        glyphs.append(found[0]);
+        places.append(QPointF(pixels(x), 0));
+        return;
+    }
+    painter.setPen(colour);
+    painter.setFont(style.font);
+    painter.drawText(QPointF(left + pixels(x), baseline), character);
+}
+
+void ConsoleRows::draw_special(QPainter& painter, const ConsoleStyles::Style& style,
+                               const QColor& colour, char c, const QPointF& at,
+                               double width) const {
     if (is_control(c)) {
         painter.fillRect(QRectF(at.x(), at.y() - styles_.ascent(), width, styles_.row_height()),
-                         style.colour);
+                         colour);
         painter.setPen(Qt::black);
         painter.drawGlyphRun(at, one_glyph(style, caret_letter(c)));
         return;
     }
-    // A byte past ASCII, which only the client's own texts could hold.
-    painter.setPen(style.colour);
+    // A byte that starts no valid UTF-8, which only the client's own texts
+    // could hold.
+    painter.setPen(colour);
     painter.setFont(style.font);
-    painter.drawText(at, QString(QChar(static_cast<char16_t>(static_cast<unsigned char>(c)))));
+    painter.drawText(at, QString(QChar::ReplacementCharacter));
 }
 
 TextPosition ConsoleRows::position_at(const QPoint& point, const QRect& area,
@@ -220,7 +247,7 @@ TextPosition ConsoleRows::position_at(const QPoint& point, const QRect& area,
     const std::int64_t wanted = std::int64_t{point.x() - area.left() - margin} * sixty_fourths;
     RunCursor tags(row.text.runs, row.begin);
     std::int64_t x = 0;
-    for (std::size_t at = row.begin; at < row.end; ++at) {
+    for (std::size_t at = row.begin; at < row.end; at += character_length(row.text.text, at)) {
         const std::int64_t step =
             character_advance(row.text.text[at], styles_.advance(tags.tag_at(at)), x);
         if (wanted < x + step / 2) {
@@ -243,9 +270,12 @@ std::optional<QRect> ConsoleRows::character_rect(TextPosition position, const QR
         if (at == wanted) {
             const Row row = row_at(at);
             const std::int64_t x = x_of(row, position.column);
-            const std::int64_t width = position.column < row.end
-                                           ? x_of(row, position.column + 1) - x
-                                           : styles_.advance(ColourTag::white);
+            const std::int64_t width =
+                position.column < row.end
+                    ? x_of(row,
+                           position.column + character_length(row.text.text, position.column)) -
+                          x
+                    : styles_.advance(ColourTag::white);
             return QRect(area.left() + margin + static_cast<int>(pixels(x)), y,
                          std::max(1, static_cast<int>(pixels(width))), styles_.row_height());
         }

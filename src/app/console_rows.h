@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <optional>
+#include <string_view>
 
 #include "app/caseless_search.h"
 #include "app/console_styles.h"
@@ -62,9 +64,12 @@ class ConsoleRows {
                       int y, const QColor& colour) const;
     std::int64_t x_of(const Row& row, std::size_t column) const;
     std::int64_t draw_piece(QPainter& painter, const Row& row, std::size_t from, std::size_t to,
-                            ColourTag tag, std::int64_t x, int left, int baseline) const;
-    void draw_special(QPainter& painter, const ConsoleStyles::Style& style, char c,
-                      const QPointF& at, double width) const;
+                            const TextRun& run, std::int64_t x, int left, int baseline) const;
+    void draw_character(QPainter& painter, const ConsoleStyles::Style& style, const QColor& colour,
+                        std::string_view bytes, std::int64_t x, int left, int baseline,
+                        QList<quint32>& glyphs, QList<QPointF>& places) const;
+    void draw_special(QPainter& painter, const ConsoleStyles::Style& style, const QColor& colour,
+                      char c, const QPointF& at, double width) const;
 
     const Scrollback& text_;
     RowCache& cache_;

@@ -25,6 +25,7 @@ QColor colour_of(ColourTag tag) {
             return {"#666666"};
         case ColourTag::white:
         case ColourTag::black:
+        case ColourTag::rgb:
             break;
     }
     return Qt::white;

@@ -35,6 +35,11 @@ class ConsoleStyles {
     double point_size() const { return point_size_; }
     const QFont& console_font() const { return styles_[0].font; }
     const Style& style(ColourTag tag) const { return styles_.at(static_cast<std::size_t>(tag)); }
+    // The colour a run is drawn in: its tag's, or its own for the tag rgb.
+    QColor colour(const TextRun& run) const {
+        return run.tag == ColourTag::rgb ? QColor(run.rgb.red, run.rgb.green, run.rgb.blue)
+                                         : style(run.tag).colour;
+    }
 
     // Every row is as high as one of the console font.
     int row_height() const { return row_height_; }

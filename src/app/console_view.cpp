@@ -46,6 +46,8 @@ ConsoleView::ConsoleView(QWidget* parent, ScrollbackLimits limits)
     colours.setColor(QPalette::Text, Qt::white);
     setPalette(colours);
     viewport()->setCursor(Qt::IBeamCursor);
+    // A pointing hand over web addresses.
+    viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     auto_scroll_timer_.setInterval(auto_scroll_period);
     connect(&auto_scroll_timer_, &QTimer::timeout, this, [this] { auto_scroll(); });
@@ -79,6 +81,7 @@ void ConsoleView::install_shortcuts() {
     bind(zoom_in_keys, &ConsoleView::zoom_in);
     bind(QKeySequence::keyBindings(QKeySequence::ZoomOut), &ConsoleView::zoom_out);
     bind({QKeySequence(Qt::CTRL | Qt::Key_0)}, &ConsoleView::reset_zoom);
+    bind(QKeySequence::keyBindings(QKeySequence::Save), &ConsoleView::save_as);
 }
 
 // Appending
@@ -88,7 +91,7 @@ void ConsoleView::append_runs(std::span<const ColourRun> runs) {
     bool added = false;
     for (const ColourRun& run : runs) {
         if (!run.text.empty()) {
-            text_.append(run.text, run.tag);
+            text_.append(run.text, run.tag, run.rgb);
             added = true;
         }
     }
@@ -179,14 +182,15 @@ void ConsoleView::send_accessibility_event(QAccessibleEvent& event) {
 void ConsoleView::announce_appended() {
     const TextPosition end = text_end();
     if (accessibility_events || QAccessible::isActive()) {
-        const std::uint64_t to = text_.size();
-        const std::uint64_t from = std::max(text_.offset_of(unannounced_),
+        // In UTF-16 code units, as screen readers count.
+        const std::uint64_t to = text_.unit_size();
+        const std::uint64_t from = std::max(text_.unit_offset_of(unannounced_),
                                             to - std::min<std::uint64_t>(to, most_announced));
         if (from < to) {
-            const std::string inserted = text_.text_between(from, to);
+            const std::string inserted = text_.text_between(text_.position_at_unit(from), end);
             QAccessibleTextInsertEvent event(
                 this, static_cast<int>(from),
-                QString::fromLatin1(inserted.data(), static_cast<qsizetype>(inserted.size())));
+                QString::fromUtf8(inserted.data(), static_cast<qsizetype>(inserted.size())));
             send_accessibility_event(event);
         }
     }

@@ -19,6 +19,8 @@
 #include "app/text_position.h"
 
 class QAccessibleEvent;
+class ConsoleSaver;
+class QUrl;
 
 // The game's scrolling console: read-only, appended to at the end only.
 //
@@ -108,6 +110,17 @@ class ConsoleView : public QAbstractScrollArea {
     // here. By default events go to Qt's accessibility while it is active.
     std::function<void(QAccessibleEvent& event)> accessibility_events;
 
+    // Saving (Ctrl+S, "Save As..."): asks where, then writes the whole
+    // console there off the UI thread (ConsoleSaver).
+    void save_as();
+    ConsoleSaver& saver();
+
+    // Ctrl+click on an http or https address opens it with this; tests put
+    // their own function here. By default the desktop's browser.
+    std::function<void(const QUrl& url)> open_url;
+    // The address under a point of the viewport, if any.
+    std::optional<std::string> web_address_under(const QPoint& viewport_point) const;
+
     // For the accessibility interface.
     TextPosition position_at(const QPoint& viewport_point) const;
     std::optional<QRect> character_rect(TextPosition position) const;
@@ -118,6 +131,10 @@ class ConsoleView : public QAbstractScrollArea {
     static constexpr int rows_kept = 3;
 
     QSize minimumSizeHint() const override;
+
+  signals:
+    // "Find..." in the context menu: the find bar is not the console's.
+    void find_requested();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -154,6 +171,8 @@ class ConsoleView : public QAbstractScrollArea {
     TextPosition reading_end() const;
     TextPosition text_end() const;
     void install_shortcuts();
+    bool open_link_at(const QMouseEvent& event);
+    void show_link_cursor(const QPoint& viewport_point);
 
     Scrollback text_;
     ConsoleStyles styles_;
@@ -188,4 +207,6 @@ class ConsoleView : public QAbstractScrollArea {
 
     std::optional<CaselessSearch> find_;
     std::optional<TextRange> current_match_;
+
+    ConsoleSaver* saver_ = nullptr;
 };

@@ -40,7 +40,7 @@ void ConsoleView::copy() const {
     if (selection()) {
         const std::string text = selected_text();
         QApplication::clipboard()->setText(
-            QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
 }
 
@@ -64,6 +64,9 @@ TextRange ConsoleView::unit_at(TextPosition position, SelectBy unit) const {
 }
 
 void ConsoleView::mousePressEvent(QMouseEvent* event) {
+    if (open_link_at(*event)) {
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
@@ -118,6 +121,7 @@ void ConsoleView::extend_selection_to(const QPoint& viewport_point) {
 }
 
 void ConsoleView::mouseMoveEvent(QMouseEvent* event) {
+    show_link_cursor(event->position().toPoint());
     if (!dragging_ || !(event->buttons() & Qt::LeftButton)) {
         return;
     }
@@ -146,7 +150,7 @@ void ConsoleView::mouseReleaseEvent(QMouseEvent* event) {
     QClipboard* clipboard = QApplication::clipboard();
     if (selection() && clipboard->supportsSelection()) {
         const std::string text = selected_text();
-        clipboard->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())),
+        clipboard->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                            QClipboard::Selection);
     }
 }
@@ -158,5 +162,9 @@ void ConsoleView::contextMenuEvent(QContextMenuEvent* event) {
     copy_action->setEnabled(selection().has_value());
     menu.addAction("Select All", this, [this] { select_all(); })
         ->setShortcut(QKeySequence::SelectAll);
+    menu.addSeparator();
+    menu.addAction("Find...", this, [this] { emit find_requested(); })
+        ->setShortcut(QKeySequence::Find);
+    menu.addAction("Save As...", this, [this] { save_as(); })->setShortcut(QKeySequence::Save);
     menu.exec(event->globalPos());
 }

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "app/characters.h"
+
 namespace {
 
 constexpr std::size_t no_blank = std::string_view::npos;
@@ -29,6 +31,7 @@ std::vector<std::uint32_t> wrap_line(LineView line, const WrapMetrics& metrics, 
     std::size_t index = from;
     while (index < text.size()) {
         const char c = text[index];
+        const std::size_t length = character_length(text, index);
         const std::int64_t step = character_advance(c, metrics.advance_of(tags.tag_at(index)), x);
         if (x + step > metrics.width && index > row_start) {
             row_start = next_row_start(text, index, last_blank);
@@ -45,7 +48,7 @@ std::vector<std::uint32_t> wrap_line(LineView line, const WrapMetrics& metrics, 
             last_blank = index;
         }
         x += step;
-        ++index;
+        index += length;
     }
     return starts;
 }

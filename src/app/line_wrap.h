@@ -26,9 +26,14 @@ inline bool is_wrap_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// How far a character at `x` in its row moves the next one on: a tab goes to
-// the next tab stop, every other character takes its tag's advance.
+// How far a character at `x` in its row, starting with byte `c`, moves the
+// next one on: a tab goes to
+// the next tab stop, a CR (kept for copying, as received) takes no room and
+// every other character takes its tag's advance.
 inline std::int64_t character_advance(char c, std::int64_t advance, std::int64_t x) {
+    if (c == '\r') {
+        return 0;
+    }
     if (c != '\t' || advance <= 0) {
         return advance;
     }
@@ -65,7 +70,7 @@ class RunCursor {
 
 // Cuts a line into rows for a width: where each row starts, from `from` (the
 // start of a row) on. A row breaks after the last blank before the edge, or
-// anywhere in a word longer than a row; blanks at the edge hang past it
+// between any two characters of a word longer than a row; blanks at the edge hang past it
 // rather than start a row, and every row holds at least one character.
 // Costs the length of the line from `from`; a line that grew is wrapped
 // again from the start of its last row, since the rows before it stay.

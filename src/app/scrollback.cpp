@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "app/characters.h"
+
 Scrollback::Scrollback(ScrollbackLimits limits) : limits_(limits) {
-    start_block(0, 0);
+    start_block(0, 0, 0);
 }
 
 std::string Scrollback::dropped_notice(std::uint64_t count) {
@@ -17,10 +19,12 @@ std::size_t Scrollback::storage_of(const Block& block) {
            sizeof(TextRun) * block.runs.size();
 }
 
-void Scrollback::start_block(std::uint64_t first_line, std::uint64_t first_offset) {
+void Scrollback::start_block(std::uint64_t first_line, std::uint64_t first_offset,
+                             std::uint64_t first_unit) {
     Block& block = blocks_.emplace_back();
     block.first_line = first_line;
     block.first_offset = first_offset;
+    block.first_unit = first_unit;
     // Untouched capacity costs address space only, and growing a block's
     // text in place never copies what it holds.
     block.text.reserve(limits_.block);
@@ -37,13 +41,13 @@ bool Scrollback::empty() const {
     return blocks_.size() == 1 && blocks_.back().text.empty();
 }
 
-void Scrollback::append(std::string_view text, ColourTag tag) {
+void Scrollback::append(std::string_view text, ColourTag tag, Rgb rgb) {
     if (text.empty()) {
         return;
     }
     while (true) {
         const auto line_end = text.find('\n');
-        append_to_open_line(text.substr(0, line_end), tag);
+        append_to_open_line(text.substr(0, line_end), tag, rgb);
         if (line_end == std::string_view::npos) {
             break;
         }
@@ -58,22 +62,33 @@ std::size_t Scrollback::open_line_length() const {
     return last.text.size() - last.line_starts.back();
 }
 
-void Scrollback::append_to_open_line(std::string_view piece, ColourTag tag) {
+void Scrollback::append_to_open_line(std::string_view piece, ColourTag tag, Rgb rgb) {
     while (!piece.empty()) {
         if (open_line_length() >= limits_.longest_line) {
             end_open_line();
             continue;
         }
-        const std::size_t take = std::min(piece.size(), limits_.longest_line - open_line_length());
+        std::size_t take = std::min(piece.size(), limits_.longest_line - open_line_length());
+        // A line cut at the bound is cut between characters.
+        while (take > 0 && take < piece.size() &&
+               (static_cast<unsigned char>(piece[take]) & 0xc0U) == 0x80) {
+            --take;
+        }
+        if (take == 0) {
+            end_open_line();
+            continue;
+        }
         if (blocks_.back().text.size() + take > limits_.block &&
             blocks_.back().line_starts.size() > 1) {
             move_open_line_to_new_block();
         }
         Block& last = blocks_.back();
-        if (last.runs.size() == last.run_starts.back() || last.runs.back().tag != tag) {
-            last.runs.push_back({static_cast<std::uint32_t>(open_line_length()), tag});
+        if (last.runs.size() == last.run_starts.back() || last.runs.back().tag != tag ||
+            last.runs.back().rgb != rgb) {
+            last.runs.push_back({static_cast<std::uint32_t>(open_line_length()), tag, rgb});
         }
         last.text.append(piece.data(), take);
+        last.units += units_in(piece.substr(0, take));
         piece.remove_prefix(take);
     }
 }
@@ -81,10 +96,11 @@ void Scrollback::append_to_open_line(std::string_view piece, ColourTag tag) {
 void Scrollback::end_open_line() {
     Block& last = blocks_.back();
     last.text.push_back('\n');
+    ++last.units;
     if (last.text.size() >= limits_.block) {
         earlier_storage_ += storage_of(last);
-        start_block(last.first_line + last.line_starts.size(),
-                    last.first_offset + last.text.size());
+        start_block(last.first_line + last.line_starts.size(), last.first_offset + last.text.size(),
+                    last.first_unit + last.units);
         return;
     }
     last.line_starts.push_back(static_cast<std::uint32_t>(last.text.size()));
@@ -99,15 +115,20 @@ void Scrollback::move_open_line_to_new_block() {
     const std::uint32_t first_run = old.run_starts.back();
     const std::string text = old.text.substr(start);
     const std::vector<TextRun> runs(old.runs.begin() + first_run, old.runs.end());
+    const std::uint64_t units = units_in(text);
     old.text.resize(start);
     old.line_starts.pop_back();
     old.run_starts.pop_back();
     old.runs.resize(first_run);
+    old.units -= units;
+    old.unit_marks.clear();
     earlier_storage_ += storage_of(old);
-    start_block(old.first_line + old.line_starts.size(), old.first_offset + old.text.size());
+    start_block(old.first_line + old.line_starts.size(), old.first_offset + old.text.size(),
+                old.first_unit + old.units);
     Block& moved = blocks_.back();
     moved.text = text;
     moved.runs = runs;
+    moved.units = units;
 }
 
 void Scrollback::keep_within_storage() {
@@ -132,6 +153,8 @@ void Scrollback::keep_within_storage() {
     // Offsets are only ever compared as differences, so wrapping below zero
     // is harmless.
     notice.first_offset = kept.first_offset - notice.text.size();
+    notice.units = notice.text.size();
+    notice.first_unit = kept.first_unit - notice.units;
     notice.line_starts.push_back(0);
     notice.run_starts.push_back(0);
     notice.runs.push_back({0, ColourTag::debug});
@@ -234,4 +257,90 @@ std::string Scrollback::text_between(std::uint64_t from, std::uint64_t to) const
         text.append(block.text, begin, end - begin);
     }
     return text;
+}
+
+std::uint64_t Scrollback::unit_size() const {
+    return blocks_.back().first_unit + blocks_.back().units - blocks_.front().first_unit;
+}
+
+// Marks are added as the block's text grows and stay right: text is only
+// ever appended to a block, in whole characters, or cut off with its marks.
+const std::vector<Scrollback::UnitMark>& Scrollback::unit_marks_of(const Block& block) {
+    std::vector<UnitMark>& marks = block.unit_marks;
+    if (marks.empty()) {
+        marks.push_back({});
+    }
+    const std::string_view text = block.text;
+    UnitMark at = marks.back();
+    while (at.byte + unit_mark_stride <= text.size()) {
+        const std::size_t next = at.byte + unit_mark_stride;
+        while (at.byte < next) {
+            const std::size_t length = character_length(text, at.byte);
+            at.units += static_cast<std::uint32_t>(units_of_length(length));
+            at.byte += static_cast<std::uint32_t>(length);
+        }
+        marks.push_back(at);
+    }
+    return marks;
+}
+
+std::uint64_t Scrollback::units_before(const Block& block, std::size_t byte) {
+    if (block.units == block.text.size()) {
+        return byte;
+    }
+    const std::vector<UnitMark>& marks = unit_marks_of(block);
+    const auto after = std::upper_bound(
+        marks.begin(), marks.end(), byte,
+        [](std::size_t wanted, const UnitMark& mark) { return wanted < mark.byte; });
+    const UnitMark& mark = *(after - 1);
+    return mark.units + units_in(std::string_view(block.text).substr(mark.byte, byte - mark.byte));
+}
+
+std::size_t Scrollback::byte_at_units(const Block& block, std::uint64_t units) {
+    if (block.units == block.text.size()) {
+        return units;
+    }
+    const std::vector<UnitMark>& marks = unit_marks_of(block);
+    const auto after = std::upper_bound(
+        marks.begin(), marks.end(), units,
+        [](std::uint64_t wanted, const UnitMark& mark) { return wanted < mark.units; });
+    std::size_t byte = (after - 1)->byte;
+    std::uint64_t counted = (after - 1)->units;
+    while (byte < block.text.size()) {
+        const std::size_t length = character_length(block.text, byte);
+        if (counted + units_of_length(length) > units) {
+            break;
+        }
+        counted += units_of_length(length);
+        byte += length;
+    }
+    return byte;
+}
+
+std::uint64_t Scrollback::unit_offset_of(TextPosition position) const {
+    if (position.line < first_line()) {
+        return 0;
+    }
+    if (position.line > last_line()) {
+        return unit_size();
+    }
+    const Block& block = block_holding(position.line);
+    const std::size_t column = std::min<std::size_t>(position.column, line_length(position.line));
+    return block.first_unit - blocks_.front().first_unit +
+           units_before(block, block.line_starts[position.line - block.first_line] + column);
+}
+
+TextPosition Scrollback::position_at_unit(std::uint64_t units) const {
+    units = std::min(units, unit_size());
+    const std::uint64_t base = blocks_.front().first_unit;
+    const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), units,
+                                        [base](std::uint64_t wanted, const Block& block) {
+                                            return wanted < block.first_unit - base;
+                                        });
+    const Block& block = *(after - 1);
+    const std::size_t in_block = byte_at_units(block, units - (block.first_unit - base));
+    const auto line_after =
+        std::upper_bound(block.line_starts.begin(), block.line_starts.end(), in_block);
+    const auto index = static_cast<std::size_t>(line_after - block.line_starts.begin() - 1);
+    return {block.first_line + index, in_block - block.line_starts[index]};
 }

@@ -12,13 +12,15 @@
 #include "app/text_position.h"
 
 // Where a colour starts within its line; it lasts until the next run of the
-// line starts or the line ends.
+// line starts or the line ends. Eight bytes, the Rgb in what would be padding.
 struct TextRun {
     std::uint32_t start = 0;
     ColourTag tag = ColourTag::white;
+    Rgb rgb{};  // for the tag rgb
 
     bool operator==(const TextRun&) const = default;
 };
+static_assert(sizeof(TextRun) == 8, "the console keeps one per colour change of hours of text");
 
 // One line as held: its characters without the LF, and its colour runs (none
 // when the line is empty).
@@ -59,9 +61,9 @@ class Scrollback {
   public:
     explicit Scrollback(ScrollbackLimits limits = {});
 
-    // Appends text in one colour; each LF in it ends the open line. Empty
-    // text changes nothing.
-    void append(std::string_view text, ColourTag tag);
+    // Appends text in one colour (`rgb` for the tag rgb); each LF in it ends
+    // the open line. Empty text changes nothing.
+    void append(std::string_view text, ColourTag tag, Rgb rgb = {});
 
     // Lines held are numbered first_line() up to, not including, end_line().
     std::uint64_t first_line() const { return blocks_.front().first_line; }
@@ -87,6 +89,13 @@ class Scrollback {
         return text_between(offset_of(from), offset_of(to));
     }
 
+    // The same text counted in UTF-16 code units, as screen readers count
+    // it: one for each character, two for one past U+FFFF. A unit offset
+    // inside such a character stands for its start.
+    std::uint64_t unit_size() const;
+    std::uint64_t unit_offset_of(TextPosition position) const;
+    TextPosition position_at_unit(std::uint64_t units) const;
+
     // Blocks for searching the text in place, oldest first.
     std::size_t block_count() const { return blocks_.size(); }
     std::size_t block_of(std::uint64_t line) const;
@@ -99,6 +108,15 @@ class Scrollback {
     static std::string dropped_notice(std::uint64_t count);
 
   private:
+    // A character boundary in a block and the units before it.
+    struct UnitMark {
+        std::uint32_t byte = 0;
+        std::uint32_t units = 0;
+    };
+    // Unit offsets in a block past ASCII are found from the nearest mark,
+    // one for about every this many bytes.
+    static constexpr std::size_t unit_mark_stride = 4096;
+
     struct Block {
         std::uint64_t first_line = 0;
         // Offset of its first character counted since creation.
@@ -108,11 +126,21 @@ class Scrollback {
         // Index in `runs` of each line's first run.
         std::vector<std::uint32_t> run_starts;
         std::vector<TextRun> runs;
+        // Units counted since creation before its first character, and in
+        // its text: as many as its bytes while it is all ASCII.
+        std::uint64_t first_unit = 0;
+        std::uint64_t units = 0;
+        // Made when first asked for, and only for a block past ASCII.
+        mutable std::vector<UnitMark> unit_marks;
     };
 
     static std::size_t storage_of(const Block& block);
-    void start_block(std::uint64_t first_line, std::uint64_t first_offset);
-    void append_to_open_line(std::string_view piece, ColourTag tag);
+    void start_block(std::uint64_t first_line, std::uint64_t first_offset,
+                     std::uint64_t first_unit);
+    static const std::vector<UnitMark>& unit_marks_of(const Block& block);
+    static std::uint64_t units_before(const Block& block, std::size_t byte);
+    static std::size_t byte_at_units(const Block& block, std::uint64_t units);
+    void append_to_open_line(std::string_view piece, ColourTag tag, Rgb rgb);
     void end_open_line();
     void move_open_line_to_new_block();
     void keep_within_storage();

@@ -30,6 +30,7 @@
 // apply (framing, decoding, recognising, display texts) sits beside them in
 // libraries that know nothing of widgets.
 
+#include <QApplication>
 #include <QObject>
 #include <atomic>
 #include <chrono>
@@ -42,6 +43,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/bell_limiter.h"
 #include "app/colour_tag.h"
 #include "game/findings.h"
 #include "game/panel_texts.h"
@@ -60,6 +62,7 @@ class QString;
 class QTimer;
 class QWidget;
 class Announcer;
+class AwayNotifier;
 class ConsoleView;
 class PercentBar;
 class StatusPanel;
@@ -154,6 +157,8 @@ class TressilMIPClient : public QObject {
         return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
             .count();
     };
+    // Sounds the desktop's bell; tests put their own here.
+    std::function<void()> sound_bell = &QApplication::beep;
     // The war clock's one pending tick. Arming it again replaces the tick
     // waiting, so a restarted war's clock follows the new start.
     QTimer* war_tick = nullptr;
@@ -186,6 +191,8 @@ class TressilMIPClient : public QObject {
     // Tells screen readers what a player must hear of the panel and the
     // connection.
     Announcer* announcer = nullptr;
+    // Tells a player away from the window what the announcer says.
+    AwayNotifier* away_notifier = nullptr;
 
   private:
     void show_panel_edit(const PanelEdit& edit);
@@ -200,6 +207,7 @@ class TressilMIPClient : public QObject {
     // Ends the connection's reader and any connect under way, for good.
     void end_link();
 
+    BellLimiter bell_limiter;
     QTimer* poll_timer = nullptr;
     QueuePoll queue_poll{message_queue, connected};
     // How `done` of the connect under way is told, and which connect that

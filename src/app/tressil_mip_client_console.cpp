@@ -12,8 +12,12 @@ void TressilMIPClient::add_output(std::string_view text, ColourTag tag) {
 }
 
 void TressilMIPClient::add_output_ansi(std::string_view text) {
-    output->append_runs(split_sgr(text));
+    const ShownText shown = split_sgr(text);
+    output->append_runs(shown.runs);
     output->scroll_to_end();
+    if (shown.bell && bell_limiter.ring(BellLimiter::Clock::now())) {
+        sound_bell();
+    }
 }
 
 void TressilMIPClient::end_console_line() {

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "app/announcer.h"
+#include "app/away_notifier.h"
 #include "app/console_find_bar.h"
 #include "app/console_view.h"
 #include "app/fonts.h"
@@ -108,6 +109,8 @@ void TressilMIPClient::build_announcer() {
     // A first reading below a quarter is news; one above it is not.
     announcer->start(AnnouncementTopic::hp, std::string(bar_not_low));
     announcer->start(AnnouncementTopic::sp, std::string(bar_not_low));
+    away_notifier = new AwayNotifier(master->window());
+    announcer->on_said = [this](const Said& said) { away_notifier->heard(said); };
 }
 
 QWidget* TressilMIPClient::build_top_bar() {

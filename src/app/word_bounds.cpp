@@ -4,10 +4,12 @@ namespace {
 
 enum class CharClass { word, blank, other };
 
+// Every byte of a character past ASCII counts as a letter, so a word of
+// accented letters is one word and a bound never falls inside a character.
 CharClass class_of(char c) {
     const auto byte = static_cast<unsigned char>(c);
     if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-        (byte >= '0' && byte <= '9') || byte == '_') {
+        (byte >= '0' && byte <= '9') || byte == '_' || byte >= 0x80) {
         return CharClass::word;
     }
     return byte == ' ' || byte == '\t' ? CharClass::blank : CharClass::other;

@@ -9,6 +9,7 @@
 #include "game/character_stats.h"
 #include "game/line_text.h"
 #include "game/white_space.h"
+#include "net/ascii_text.h"
 
 namespace {
 
@@ -31,24 +32,33 @@ void TressilMIPClient::process_line(std::string_view line) {
         return;
     }
     std::string text(line);
+    // Packets, login detection and the recognisers read the line's ASCII;
+    // the console shows every character. Most lines are ASCII throughout.
+    const bool ascii = is_ascii(line);
+    std::string ascii_part = ascii ? std::string() : ascii_text(line);
     // Only the first packet is applied; any others on the line go unread.
-    if (const std::optional<std::string_view> body = first_packet_body(line)) {
+    if (const std::optional<std::string_view> body =
+            first_packet_body(ascii ? line : std::string_view(ascii_part))) {
         if (debug_mode) {
             add_output("[MIP: " + std::string(*body) + "]\n", ColourTag::debug);
         }
         process_mip_data(*body);
         text = without_packets(line);
+        if (!ascii) {
+            ascii_part = without_packets(ascii_part);
+        }
     }
     if (is_blank(text)) {
         return;
     }
-    if (!logged_in && patterns.is_login(text)) {
+    const std::string_view recognised = ascii ? text : ascii_part;
+    if (!logged_in && patterns.is_login(recognised)) {
         logged_in = true;
         add_output("[Login detected - sending MIP identification]\n", ColourTag::debug);
         QTimer::singleShot(identification_delay, this, [this] { send_mip_identification(); });
     }
     add_output_ansi(text + "\n");
-    for (const Finding& finding : patterns.find_in_line(without_colour_codes(text))) {
+    for (const Finding& finding : patterns.find_in_line(without_colour_codes(recognised))) {
         apply_finding(finding);
     }
 }
@@ -58,7 +68,8 @@ void TressilMIPClient::process_prompt(std::string_view prompt) {
         return;
     }
     add_output_ansi(prompt);
-    if (const std::optional<HpSp> found = patterns.find_prompt(without_colour_codes(prompt))) {
+    if (const std::optional<HpSp> found =
+            patterns.find_prompt(without_colour_codes(ascii_text(prompt)))) {
         update_hp_sp(found->hp, found->max_hp, found->sp, found->max_sp);
     }
 }

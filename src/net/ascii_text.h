@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-// The game's text is ASCII in both directions: bytes of 128 and above are
-// dropped from what arrives and refused in what is sent.
+// Commands are ASCII: bytes of 128 and above are refused in what is sent.
+// What arrives is shown as UTF-8, but packets and the recognisers read its
+// ASCII alone.
 
 bool is_ascii(std::string_view bytes);
 

@@ -1,16 +1,17 @@
 #include "net/event_batch.h"
 
-#include "net/ascii_text.h"
+#include "net/utf8_text.h"
 
 void EventBatch::reserve(std::size_t text_size, std::size_t events) {
     text_.reserve(text_.size() + text_size);
     entries_.reserve(entries_.size() + events);
 }
 
-void EventBatch::add_ascii(EventKind kind, std::string_view bytes) {
+void EventBatch::add_utf8(EventKind kind, std::string_view bytes) {
     const std::size_t begin = text_.size();
     text_.resize(begin + bytes.size());
-    text_.resize(begin + copy_ascii(bytes, text_.data() + begin));
+    std::size_t cut = 0;
+    text_.resize(begin + copy_utf8(bytes, text_.data() + begin, cut));
     entries_.push_back({kind, text_.size()});
 }
 

@@ -56,14 +56,14 @@ class EventBatch {
     // of text in all.
     void reserve(std::size_t text_size, std::size_t events);
 
-    // Adds an event whose text is ASCII already. Inline: it runs once for
+    // Adds an event whose text is valid already. Inline: it runs once for
     // every line the game sends.
     void add(EventKind kind, std::string_view text) {
         text_.append(text);
         entries_.push_back({kind, text_.size()});
     }
-    // Adds an event whose text is `bytes` without those of 128 and above.
-    void add_ascii(EventKind kind, std::string_view bytes);
+    // Adds an event whose text is the valid UTF-8 of `bytes`.
+    void add_utf8(EventKind kind, std::string_view bytes);
 
     std::size_t size() const { return entries_.size(); }
     // The bytes its events take: their texts and where each ends.

@@ -1,8 +1,10 @@
 #include "net/stream_framer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "net/ascii_text.h"
+#include "net/utf8_text.h"
 
 namespace {
 
@@ -12,18 +14,6 @@ std::size_t trailing_crs(std::string_view bytes) {
         ++count;
     }
     return count;
-}
-
-bool holds_text(std::string_view bytes) {
-    if (is_ascii(bytes)) {
-        return !bytes.empty();
-    }
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) < 0x80) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // How many characters at the end of `text` begin a packet start marker
@@ -45,9 +35,7 @@ EventBatch StreamFramer::feed(std::string_view chunk, TimePoint now) {
     telnet_.split(
         chunk,
         [&](std::string_view run) {
-            if (holds_text(run)) {
-                last_text_ = now;
-            }
+            last_text_ = now;
             take_text(run, events);
         },
         [&](TelnetFilter::Command command) { take_command(command, events); });
@@ -96,7 +84,7 @@ void StreamFramer::take_text(std::string_view run, EventBatch& events) {
             if (ascii) {
                 events.add(EventKind::line, line);
             } else {
-                events.add_ascii(EventKind::line, line);
+                events.add_utf8(EventKind::line, line);
             }
             begin = *lf + 1;
         }
@@ -138,6 +126,7 @@ void StreamFramer::finish_held_line(std::string_view rest_of_line, EventBatch& e
     const std::size_t crs = trailing_crs(rest_of_line);
     const std::size_t removed = crs == rest_of_line.size() ? crs + raw_trailing_crs_ : crs;
     hold(rest_of_line);
+    cut_sequence_.clear();
     held_.shrink_to(held_.size() - removed);
     events.add(EventKind::line, held_.view());
     clear_held();
@@ -149,7 +138,38 @@ void StreamFramer::hold(std::string_view bytes) {
     }
     const std::size_t crs = trailing_crs(bytes);
     raw_trailing_crs_ = crs == bytes.size() ? raw_trailing_crs_ + crs : crs;
-    held_.grow_by(copy_ascii(bytes, held_.room_for(bytes.size())));
+    bytes = finish_cut_sequence(bytes);
+    if (bytes.empty()) {
+        return;
+    }
+    std::size_t cut = 0;
+    held_.grow_by(copy_utf8(bytes, held_.room_for(bytes.size()), cut));
+    cut_sequence_.assign(bytes.substr(bytes.size() - cut));
+}
+
+// Holds the sequence the last chunk was cut in, if these bytes finish it,
+// and returns the bytes after it. A sequence that turns out invalid is
+// dropped; the bytes of it that follow are continuation bytes, dropped
+// with it when they are decoded.
+std::string_view StreamFramer::finish_cut_sequence(std::string_view bytes) {
+    if (cut_sequence_.empty()) {
+        return bytes;
+    }
+    const std::size_t had = cut_sequence_.size();
+    std::string sequence = cut_sequence_;
+    sequence.append(bytes.substr(0, 4 - had));
+    const Utf8Sequence found = utf8_sequence(sequence);
+    if (found.cut) {
+        cut_sequence_ = sequence;
+        return {};
+    }
+    cut_sequence_.clear();
+    if (found.length == 0) {
+        return bytes;
+    }
+    std::memcpy(held_.room_for(found.length), sequence.data(), found.length);
+    held_.grow_by(found.length);
+    return bytes.substr(found.length - had);
 }
 
 void StreamFramer::examine_held(EventBatch& events) {
@@ -192,8 +212,9 @@ void StreamFramer::carve_packets(EventBatch& events) {
     }
     if (carved > 0) {
         held_.drop_front(carved);
-        // What is left is now held as the decoded text itself.
-        raw_trailing_crs_ = trailing_crs(held_.view());
+        // What is left is now held as the decoded text itself, followed by
+        // any sequence cut at the end of the chunk.
+        raw_trailing_crs_ = cut_sequence_.empty() ? trailing_crs(held_.view()) : 0;
     }
 }
 

@@ -24,8 +24,9 @@
 // a quiet spell is a prompt too: a login question ends without either sign.
 // Held text that holds a packet start marker is never a prompt, and one that
 // ends in the first characters of a start marker keeps them: its packet is
-// still coming. Held text that reaches the held limit is a line. Bytes of
-// 128 and above are dropped.
+// still coming. Held text that reaches the held limit is a line. Text is
+// UTF-8: bytes of 128 and above that are not part of a valid sequence are
+// dropped, and a sequence cut between two chunks is kept whole.
 //
 // The held text is kept decoded, and what is known about it (where its first
 // packet markers and "HP:" are) is kept between chunks, so a long text
@@ -59,6 +60,7 @@ class StreamFramer {
     void find_line_ends(std::string_view chunk);
     void finish_held_line(std::string_view rest_of_line, EventBatch& events);
     void hold(std::string_view bytes);
+    std::string_view finish_cut_sequence(std::string_view bytes);
     void examine_held(EventBatch& events);
     void carve_packets(EventBatch& events);
     // Hands the held text out as a prompt, unless it holds a start marker.
@@ -75,7 +77,7 @@ class StreamFramer {
     std::size_t held_limit_;
     TelnetFilter telnet_;
     bool server_echoes_ = false;
-    // When the last text byte arrived.
+    // When the last byte that is not part of a telnet command arrived.
     TimePoint last_text_{};
     // The held bytes, decoded.
     HeldText held_;
@@ -83,6 +85,9 @@ class StreamFramer {
     // from the CRs that end the held text when a dropped byte follows a CR,
     // and only CRs that really end a line are removed from it.
     std::size_t raw_trailing_crs_ = 0;
+    // The start of a UTF-8 sequence that the last chunk ended in (at most
+    // three bytes); it is finished by the next bytes, or dropped by a line end.
+    std::string cut_sequence_;
     FirstOccurrence packet_start_{packet_start_marker};
     FirstOccurrence packet_end_{packet_end_marker};
     FirstOccurrence hp_{"HP:"};

@@ -50,10 +50,10 @@ class ConsoleAccessibility : public ClientFixture {
 
 TEST_F(ConsoleAccessibility, TheAccessibleTextIsWhatWasAppended) {
     client->add_output_ansi("\x1b[1;31mHello\x1b[0m world\n");
-    client->process_line("a\rb\x1b[m c");
+    client->process_line("a\rb\x1b[m c\x1b[2K");
     client->add_output("[Debug mode disabled]\n", ColourTag::debug);
     client->add_output_ansi("HP: 5/9 > ");
-    EXPECT_EQ(all_text(), "Hello world\na\rb\x1b[m c\n[Debug mode disabled]\nHP: 5/9 > ");
+    EXPECT_EQ(all_text(), "Hello world\na\rb c\n[Debug mode disabled]\nHP: 5/9 > ");
 }
 
 TEST_F(ConsoleAccessibility, AReadOnlyMultiLineTextNamedForWhatItIs) {
@@ -126,6 +126,50 @@ TEST_F(ConsoleAccessibility, LinesWordsAndCharactersAtAnOffset) {
     EXPECT_EQ(text->textBeforeOffset(20, QAccessible::LineBoundary, &start, &end),
               "You hit the orc.\n");
     EXPECT_EQ(text->textAfterOffset(20, QAccessible::LineBoundary, &start, &end), "last");
+}
+
+// Offsets count UTF-16 code units, as a QString does: one for each
+// character, two for one past U+FFFF.
+TEST_F(ConsoleAccessibility, OffsetsCountCharactersNotBytes) {
+    const std::string line = "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xe2\x94\x80\xe2\x94\x80";
+    client->process_line(line);
+    QAccessibleTextInterface* text = text_interface();
+    const QString expected = QString::fromUtf8(line + "\n");
+    ASSERT_EQ(text->characterCount(), expected.size());
+    EXPECT_EQ(text->text(0, text->characterCount()), expected);
+    ASSERT_EQ(inserted.size(), 1u);
+    EXPECT_EQ(inserted[0], (Inserted{0, line + "\n"}));
+    const struct {
+        const char* name;
+        int offset;
+        QAccessible::TextBoundaryType boundary;
+        std::string expected;
+        int start;
+        int end;
+    } cases[] = {
+        {"two_byte_character", 3, QAccessible::CharBoundary, "\xc3\xa9", 3, 4},
+        {"three_byte_character", 5, QAccessible::CharBoundary, "\xe2\x82\xac", 5, 6},
+        {"surrogate_pair", 7, QAccessible::CharBoundary, "\xf0\x9f\x98\x80", 7, 9},
+        {"inside_the_pair", 8, QAccessible::CharBoundary, "\xf0\x9f\x98\x80", 7, 9},
+        {"after_the_pair", 9, QAccessible::CharBoundary, " ", 9, 10},
+        {"accented_word", 1, QAccessible::WordBoundary, "caf\xc3\xa9", 0, 4},
+        {"box_drawing_word", 11, QAccessible::WordBoundary, "\xe2\x94\x80\xe2\x94\x80", 10, 12},
+        {"the_line", 6, QAccessible::LineBoundary, line + "\n", 0, 13},
+    };
+    for (const auto& c : cases) {
+        int start = -1;
+        int end = -1;
+        EXPECT_EQ(text->textAtOffset(c.offset, c.boundary, &start, &end),
+                  QString::fromUtf8(c.expected))
+            << c.name;
+        EXPECT_EQ(start, c.start) << c.name;
+        EXPECT_EQ(end, c.end) << c.name;
+    }
+    text->setSelection(0, 4, 9);
+    EXPECT_EQ(console()->selected_text(), " \xe2\x82\xac \xf0\x9f\x98\x80");
+    const QRect cell = text->characterRect(7);
+    ASSERT_TRUE(cell.isValid());
+    EXPECT_EQ(text->offsetAtPoint(cell.topLeft() + QPoint(1, cell.height() / 2)), 7);
 }
 
 TEST_F(ConsoleAccessibility, TheSelectionBothWays) {

@@ -158,6 +158,33 @@ TEST_F(ScrollbackFind, PreviousMatchBeforeAPosition) {
     }
 }
 
+// Columns count bytes of UTF-8; a match always covers whole characters,
+// and only ASCII letters have a case to ignore.
+TEST(ScrollbackFindMultiByte, MatchesCoverWholeCharacters) {
+    Scrollback text;
+    text.append(
+        "\xe2\x94\x80 Caf\xc3\xa9 \xe2\x82\xac"
+        "5\n\xc3\x89t\xc3\xa9",
+        ColourTag::white);
+    const struct {
+        const char* name;
+        std::string needle;
+        std::optional<TextRange> found;
+    } cases[] = {
+        {"word_with_an_accent", "caf\xc3\xa9", TextRange{{0, 4}, {0, 9}}},
+        {"currency_sign",
+         "\xe2\x82\xac"
+         "5",
+         TextRange{{0, 10}, {0, 14}}},
+        {"after_a_box_drawing_character", "\xe2\x94\x80 c", TextRange{{0, 0}, {0, 5}}},
+        {"accented_capital_keeps_its_case", "\xc3\xa9t", std::nullopt},
+        {"next_line", "t\xc3\xa9", TextRange{{1, 2}, {1, 5}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(find_next(text, CaselessSearch(c.needle), {0, 0}), c.found) << c.name;
+    }
+}
+
 TEST(LineMatches, AreLeftToRightAndDoNotOverlap) {
     using Matches = std::vector<std::pair<std::size_t, std::size_t>>;
     EXPECT_EQ(matches_in_line("an orc, an ORC", CaselessSearch("orc")),

@@ -1,5 +1,6 @@
 // The console against a scripted game server on loopback: the player reads
-// back while connected, and a CR inside a line stays inside it.
+// back while connected, a CR inside a line stays inside it, and what servers
+// of other families send shows as their players expect.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -61,6 +62,25 @@ TEST_F(ConsoleOnline, ACrInsideALineStaysInsideIt) {
     output()->select({{line, 0}, {line + 1, 0}});
     output()->copy();
     EXPECT_EQ(QApplication::clipboard()->text(), "a\rb\n");
+}
+
+// A server that ends lines LF CR, sets the window title, clears the screen,
+// rings, colours in 256 and 24-bit colours and writes UTF-8, a character
+// cut between two sends.
+TEST_F(ConsoleOnline, ProtocolBytesDrawNothingAndCharactersShowWhole) {
+    int rings = 0;
+    client->sound_bell = [&rings] { ++rings; };
+    Peer server = connect_client();
+    server.send("\x1b]0;Tressil\x07\x1b[H\x1b[JWelcome, caf\xc3");
+    server.send(
+        "\xa9 \xe2\x82\xac\n\r\x1b[38;5;34mgrass\x1b[0m and \x1b[38;2;31;31;31mshadow\x07\n\r"
+        "\xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90\n\rend\n\r");
+    ASSERT_TRUE(wait_until([&] { return console_has("end"); }));
+    EXPECT_TRUE(console().ends_with(
+        "<white>Welcome, caf\xc3\xa9 \xe2\x82\xac\n\r<rgb(0,175,0)>grass<white> and "
+        "<rgb(31,31,31)>shadow\n<white>\r\xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90\n\rend\n"))
+        << console();
+    EXPECT_EQ(rings, 1);
 }
 
 }  // namespace

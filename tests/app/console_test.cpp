@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
+#include <string>
+#include <vector>
 
 #include "app/console_printers.h"
 #include "app/console_view.h"
@@ -43,7 +45,7 @@ TEST_F(Console, AnsiLinesAreColouredAndStartWhiteEachCall) {
     client->add_output_ansi("\x1b[1;31mHello\x1b[0m world\n");
     client->add_output_ansi("plain\n");
     client->add_output_ansi("\x1b[30mdark\x1b[m\n");
-    EXPECT_EQ(shown(), "<red>Hello<white> world\nplain\ndark\x1b[m\n");
+    EXPECT_EQ(shown(), "<red>Hello<white> world\nplain\ndark\n");
 }
 
 TEST_F(Console, EmptyTextAppendsNothing) {
@@ -61,6 +63,58 @@ TEST_F(Console, AnInnerCrStaysOnItsLineAndIsCopiedBack) {
     console()->select_all();
     console()->copy();
     EXPECT_EQ(QApplication::clipboard()->text(), "a\rb\nnext\n");
+}
+
+// Lines as real servers send them, through the line handler.
+struct ServerLineCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string shown;
+};
+
+class ServerLines : public Console, public testing::WithParamInterface<ServerLineCase> {};
+
+TEST_P(ServerLines, ShowOnlyTextInItsColours) {
+    for (const std::string& line : GetParam().lines) {
+        client->process_line(line);
+    }
+    EXPECT_EQ(shown(), GetParam().shown);
+}
+
+const ServerLineCase server_lines[] = {
+    {"index_34_is_green", {"\x1b[38;5;34mgrass"}, "<rgb(0,175,0)>grass\n"},
+    {"24_bit_dark_grey", {"\x1b[38;2;31;31;31mshadow"}, "<rgb(31,31,31)>shadow\n"},
+    {"bright_as_table_colours", {"\x1b[1;91mAlarm\x1b[0m!"}, "<red>Alarm<white>!\n"},
+    {"lf_cr_line_ends_keep_their_cr_undrawn",
+     {"Hello", "\rWorld", "\r"},
+     "<white>Hello\n\rWorld\n"},
+    {"clear_screen_draws_nothing", {"\x1b[H\x1b[JWelcome"}, "<white>Welcome\n"},
+    {"title_draws_nothing", {"\x1b]0;Tressil\aWelcome"}, "<white>Welcome\n"},
+    {"lone_packet_marker_shown", {"a\x1b[999zb"}, "<white>a\x1b[999zb\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Console, ServerLines, testing::ValuesIn(server_lines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Console, MultiByteTextIsShownAndCopiedAsCharacters) {
+    client->process_line("caf\xc3\xa9 \xe2\x82\xac");
+    client->process_line("\xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90");
+    client->process_line("\xc3\xa9");
+    const std::string expected =
+        "caf\xc3\xa9 \xe2\x82\xac\n\xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90\n\xc3\xa9\n";
+    EXPECT_EQ(shown(), "<white>" + expected);
+    console()->select_all();
+    console()->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(expected));
+}
+
+TEST_F(Console, BellsSoundAtMostOnceASecondAndDrawNothing) {
+    int rings = 0;
+    client->sound_bell = [&rings] { ++rings; };
+    client->process_line("You are hit!\a\a");
+    client->process_line("\aAgain!");
+    EXPECT_EQ(rings, 1);
+    EXPECT_EQ(shown(), "<white>You are hit!\nAgain!\n");
 }
 
 TEST_F(Console, TypingIntoTheConsoleHasNoEffect) {

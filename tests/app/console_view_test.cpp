@@ -183,18 +183,70 @@ TEST_F(ConsolePainting, DebugTextIsSmaller) {
     EXPECT_EQ(view.styles().style(debug).colour, QColor("#666666"));
 }
 
-// A CR shows as an inverted 'M' in one cell of its own line.
+// Server colours of their own: the SGR splitting's runs as the client
+// appends them.
+TEST_F(ConsolePainting, ColoursOfTheirOwnInThatColour) {
+    const ShownText shown =
+        split_sgr("\x1b[38;5;34mHHHHHHHHHH\n\x1b[38;2;200;100;50mHHHHHHHHHH\n\x1b[91mHHHHHHHHHH\n");
+    view.append_runs(shown.runs);
+    const QImage image = painted();
+    EXPECT_TRUE(colours_in_row(image, 0).contains(qRgb(0, 175, 0) & 0xffffff));
+    EXPECT_TRUE(colours_in_row(image, 1).contains(qRgb(200, 100, 50) & 0xffffff));
+    EXPECT_TRUE(colours_in_row(image, 2).contains(QColor("#ff4444").rgb() & 0xffffff));
+}
+
+// A character past ASCII is drawn in one cell, wherever the font has it.
+TEST_F(ConsolePainting, MultiByteCharactersTakeOneCellEach) {
+    view.append_text(
+        "\xc3\xa9\xe2\x94\x80\xe2\x82\xac"
+        "x\n",
+        green);
+    const QImage image = painted();
+    const double cell = static_cast<double>(view.styles().advance(green)) / sixty_fourths;
+    for (const std::size_t column : {2U, 5U, 8U}) {
+        const std::size_t before = column == 2 ? 0 : column - 3;
+        EXPECT_NEAR(
+            view.character_rect({0, column})->left() - view.character_rect({0, before})->left(),
+            cell, 1.0)
+            << "column " << column;
+    }
+    const QRect first = *view.character_rect({0, 0});
+    bool inked = false;
+    for (int x = first.left(); x <= first.right(); ++x) {
+        for (int y = first.top(); y <= first.bottom(); ++y) {
+            inked = inked || (image.pixel(x, y) & 0xffffff) != 0;
+        }
+    }
+    EXPECT_TRUE(inked) << "the accented letter is drawn";
+}
+
+// Another control shows as its caret letter in reverse video, in one cell.
 TEST_F(ConsolePainting, ControlCharactersTakeOneInvertedCellOnTheirLine) {
-    view.append_text("a\rb", green);
+    view.append_text(
+        "a\x01"
+        "b",
+        green);
     const QImage image = painted();
     EXPECT_FALSE(colours_in_row(image, 0).empty());
-    EXPECT_TRUE(colours_in_row(image, 1).empty()) << "a CR must not start a new row";
+    EXPECT_TRUE(colours_in_row(image, 1).empty()) << "a control must not start a new row";
     const double cell = static_cast<double>(view.styles().advance(green)) / sixty_fourths;
-    const QRect cr = *view.character_rect({0, 1});
+    const QRect control = *view.character_rect({0, 1});
     EXPECT_NEAR(view.character_rect({0, 2})->left() - view.character_rect({0, 0})->left(), 2 * cell,
                 1.0)
-        << "the CR takes one cell";
-    EXPECT_EQ(image.pixelColor(cr.left() + 1, cr.bottom() - 1), QColor("#44ff44"));
+        << "the control takes one cell";
+    EXPECT_EQ(image.pixelColor(control.left() + 1, control.bottom() - 1), QColor("#44ff44"));
+}
+
+// A CR (of a line that ended LF CR) draws nothing and takes no room.
+TEST_F(ConsolePainting, CarriageReturnsDrawNothing) {
+    view.append_text("\r\r\r\n", green);
+    view.append_text("a\rb", green);
+    const QImage image = painted();
+    EXPECT_TRUE(colours_in_row(image, 0).empty());
+    const double cell = static_cast<double>(view.styles().advance(green)) / sixty_fourths;
+    EXPECT_NEAR(view.character_rect({1, 2})->left() - view.character_rect({1, 0})->left(), cell,
+                1.0)
+        << "b follows a directly";
 }
 
 // Wrapping at the view's edge

@@ -63,7 +63,23 @@ const WrapCase wrap_cases[] = {
     {"tab_goes_to_the_next_stop", "a\tb", 10, {"a\tb"}},
     {"tab_is_a_blank_to_break_after", "a\tb", 8, {"a\t", "b"}},
     {"no_room_still_one_character_a_row", "abc", 0, {"a", "b", "c"}},
-    {"inner_cr_is_one_character", "ab\rcd", 3, {"ab\r", "cd"}},
+    {"cr_takes_no_room", "ab\rcd", 3, {"ab\rc", "d"}},
+    {"cr_at_the_edge_stays_on_its_row", "abc\r\rd", 3, {"abc\r\r", "d"}},
+    {"multi_byte_characters_take_one_cell",
+     "caf\xc3\xa9 \xe2\x82\xac!",
+     5,
+     {"caf\xc3\xa9 ", "\xe2\x82\xac!"}},
+    {"long_word_of_box_drawing_breaks_between_characters",
+     "\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80",
+     2,
+     {"\xe2\x94\x80\xe2\x94\x80", "\xe2\x94\x80"}},
+    {"four_byte_character_is_one_cell",
+     "\xf0\x9f\x98\x80"
+     "ab",
+     2,
+     {"\xf0\x9f\x98\x80"
+      "a",
+      "b"}},
     {"hunt_repeated", "Hunt: Hunt: Hunt: Hunt: ", 13, {"Hunt: Hunt: ", "Hunt: Hunt: "}},
 };
 

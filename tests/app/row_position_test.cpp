@@ -72,4 +72,15 @@ TEST(WordBounds, WhatADoubleClickSelects) {
     }
 }
 
+// A word runs over characters past ASCII whole, so a bound never falls
+// inside one.
+TEST(WordBounds, CharactersPastAsciiAreWordCharacters) {
+    const std::string line = "Caf\xc3\xa9 \xe2\x94\x80\xe2\x94\x80!";
+    using Bounds = std::pair<std::size_t, std::size_t>;
+    EXPECT_EQ(word_bounds(line, 0), (Bounds{0, 5}));
+    EXPECT_EQ(word_bounds(line, 3), (Bounds{0, 5}));
+    EXPECT_EQ(word_bounds(line, 9), (Bounds{6, 12}));
+    EXPECT_EQ(word_bounds(line, 12), (Bounds{12, 13}));
+}
+
 }  // namespace

@@ -191,6 +191,81 @@ TEST(ScrollbackLongLines, AMebibyteLineIsOneLine) {
     EXPECT_EQ(text.line(0).runs.size(), 1u);
 }
 
+// Screen readers count UTF-16 code units: every character held is checked
+// both ways against a count made by walking the lines.
+void expect_units_match_characters(const Scrollback& text) {
+    std::uint64_t units = 0;
+    for (std::uint64_t number = text.first_line(); number < text.end_line(); ++number) {
+        const std::string_view line = text.line(number).text;
+        for (std::size_t column = 0; column <= line.size();) {
+            const TextPosition at{number, column};
+            ASSERT_EQ(text.unit_offset_of(at), units) << "line " << number << " column " << column;
+            ASSERT_EQ(text.position_at_unit(units), at) << "unit " << units;
+            if (column == line.size()) {
+                ++units;  // the LF
+                break;
+            }
+            const auto lead = static_cast<unsigned char>(line[column]);
+            const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+            if (length == 4) {
+                ASSERT_EQ(text.position_at_unit(units + 1), at) << "inside a surrogate pair";
+            }
+            units += length == 4 ? 2 : 1;
+            column += length;
+        }
+    }
+    EXPECT_EQ(text.unit_size(), units - 1);
+}
+
+std::string random_multi_byte_text(std::mt19937& random, std::size_t count) {
+    static const std::string_view pieces[] = {
+        "a", " ", "\n", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xe2\x94\x80"};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += pieces[pick(random)];
+    }
+    return text;
+}
+
+TEST(ScrollbackUnits, CountCharactersInSmallAndLargeBlocks) {
+    for (const std::size_t block : {std::size_t{7}, std::size_t{1} << 16, std::size_t{4} << 20}) {
+        std::mt19937 random(static_cast<unsigned>(block));
+        Scrollback text({.storage = 1 << 24, .block = block, .longest_line = 1 << 14});
+        for (int i = 0; i < 300; ++i) {
+            text.append(random_multi_byte_text(random, 100), white);
+        }
+        SCOPED_TRACE("blocks of " + std::to_string(block));
+        expect_units_match_characters(text);
+    }
+}
+
+TEST(ScrollbackUnits, AsciiAndMultiByteTogether) {
+    Scrollback text;
+    text.append("caf\xc3\xa9 \xe2\x82\xac\n\xf0\x9f\x98\x80x", white);
+    EXPECT_EQ(text.unit_size(), 10u);
+    EXPECT_EQ(text.unit_offset_of({1, 4}), 9u);
+    EXPECT_EQ(text.position_at_unit(8), (TextPosition{1, 0})) << "inside the pair";
+    expect_units_match_characters(text);
+}
+
+TEST(ScrollbackUnits, StayRightWhenOldLinesAreDropped) {
+    std::mt19937 random(5);
+    Scrollback text({.storage = 1 << 14, .block = 1 << 10, .longest_line = 1 << 9});
+    for (int i = 0; i < 200; ++i) {
+        text.append(random_multi_byte_text(random, 50), green);
+    }
+    ASSERT_GT(text.dropped_lines(), 0u);
+    expect_units_match_characters(text);
+}
+
+TEST(ScrollbackLongLines, AreCutBetweenCharacters) {
+    Scrollback text({.storage = 1 << 20, .block = 64, .longest_line = 10});
+    text.append("aaaaaaaaa\xe2\x82\xac\n", red);
+    EXPECT_EQ(text.line(0).text, "aaaaaaaaa");
+    EXPECT_EQ(text.line(1).text, "\xe2\x82\xac");
+}
+
 class ScrollbackBound : public testing::Test {
   protected:
     static constexpr ScrollbackLimits limits{.storage = 4096, .block = 256, .longest_line = 200};

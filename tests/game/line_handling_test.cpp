@@ -115,10 +115,33 @@ const RecogniserCase recognised[] = {
     {"hunted_none", "Hunt: Bob Hunted: NONE", "hunted_label", "Hunted by: Nobody"},
     {"hunting_empty_name", "Hunt:   Hunted: Bob", "hunt_label", "Hunting: "},
     {"hunted_by", "Hunt:   Hunted: Bob", "hunted_label", "Hunted by: Bob"},
+    {"read_without_characters_past_ascii", "Class: Mag\xc3\xa9 ", "labels.class", "Class: Mag"},
+    {"room_read_without_characters_past_ascii", "You are in: Caf\xc3\xa9 Plaza", "room_label",
+     "Room: Caf Plaza"},
+    {"kills_after_a_symbol", "\xe2\x98\xa0 Kills: 5", "labels.kills", "Kills: 5"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Recognised, testing::ValuesIn(recognised),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The console shows every character; packets and login detection read the
+// line's ASCII.
+TEST_F(Lines, MultiByteTextIsShownAroundAPacket) {
+    client->process_line("caf\xc3\xa9 " + packet("KILLS:3") + "\xe2\x82\xac");
+    EXPECT_EQ(shown(), "<white>caf\xc3\xa9 \xe2\x82\xac\n");
+    EXPECT_EQ(text_of("labels.kills"), "Kills: 3");
+    client->process_line(packet("DEATHS:2") + "\xc3\xa9");
+    EXPECT_EQ(text_of("labels.deaths"), "Deaths: 2");
+    EXPECT_EQ(shown(), "<white>caf\xc3\xa9 \xe2\x82\xac\n\xc3\xa9\n");
+    client->process_line("Welcome back, R\xc3\xb6k!");
+    EXPECT_TRUE(client->logged_in);
+}
+
+TEST_F(Lines, APromptPastAsciiIsReadForHpAndSp) {
+    client->process_prompt("\xe2\x99\xa5 HP: 5/9 SP: 1/2 > ");
+    EXPECT_EQ(text_of("hp_text"), "5/9");
+    EXPECT_EQ(shown(), "<white>\xe2\x99\xa5 HP: 5/9 SP: 1/2 > ");
+}
 
 TEST_F(Lines, RecognisedNumbersAreStored) {
     client->process_line("Class: Mage  Level: (3)  Credits: 0250  Kills: 4 Deaths: 5 Team: Red");

@@ -52,13 +52,13 @@ TEST(EventBatch, TextsLieSideBySideWithEmptyOnesBetween) {
     EXPECT_EQ(index, batch.size());
 }
 
-TEST(EventBatch, AsciiTextsLoseTheirHighBytes) {
+TEST(EventBatch, Utf8TextsLoseTheirInvalidBytes) {
     EventBatch batch;
-    batch.add_ascii(EventKind::line, "caf\xc3\xa9");
-    batch.add_ascii(EventKind::line, "\xff\xfe");
-    batch.add_ascii(EventKind::prompt, "\x1b[31mred\x07\r> ");
+    batch.add_utf8(EventKind::line, "caf\xc3\xa9\xc3");
+    batch.add_utf8(EventKind::line, "\xff\xfe");
+    batch.add_utf8(EventKind::prompt, "\x1b[31mred\x07\r> ");
     batch.add(EventKind::line, "after");
-    EXPECT_EQ(to_events(batch), (std::vector<Event>{{EventKind::line, "caf"},
+    EXPECT_EQ(to_events(batch), (std::vector<Event>{{EventKind::line, "caf\xc3\xa9"},
                                                     {EventKind::line, ""},
                                                     {EventKind::prompt, "\x1b[31mred\x07\r> "},
                                                     {EventKind::line, "after"}}));

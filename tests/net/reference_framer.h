@@ -4,7 +4,8 @@
 // thought for speed: it decodes and searches the whole held text again on
 // every chunk, and reads telnet commands by looking at the bytes of the one
 // pending so far. StreamFramer must produce exactly what this produces, for
-// any bytes split in any way and any times between them.
+// any bytes split in any way and any times between them. Which sequences are
+// valid UTF-8 is utf8_sequence's to say, tested on its own.
 
 #include <chrono>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "net/event.h"
+#include "net/utf8_text.h"
 
 class ReferenceFramer {
   public:
@@ -32,9 +34,11 @@ class ReferenceFramer {
         }
         cut_lines(events);
         examine(events);
-        if (decode(buffer_).size() >= held_limit_) {
-            events.push_back({EventKind::line, decode(buffer_)});
-            buffer_.clear();
+        std::string cut;
+        const std::string text = decode(buffer_, &cut);
+        if (text.size() >= held_limit_) {
+            events.push_back({EventKind::line, text});
+            buffer_ = cut;
         }
         return events;
     }
@@ -67,21 +71,29 @@ class ReferenceFramer {
         return text.find(what) != std::string::npos;
     }
 
-    static std::string decode(const std::string& bytes) {
+    // The valid UTF-8 of the bytes, byte by byte; a sequence the bytes end
+    // in, which the next bytes may finish, is left out and its bytes go to
+    // `cut` when asked for.
+    static std::string decode(const std::string& bytes, std::string* cut = nullptr) {
         std::string text;
-        for (const char c : bytes) {
-            if (static_cast<unsigned char>(c) < 128) {
-                text += c;
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            const Utf8Sequence sequence = utf8_sequence(std::string_view(bytes).substr(at));
+            if (sequence.cut) {
+                if (cut != nullptr) {
+                    *cut = bytes.substr(at);
+                }
+                break;
             }
+            text += bytes.substr(at, sequence.length);
+            at += sequence.length == 0 ? 1 : sequence.length;
         }
         return text;
     }
 
     void take_data(char c, TimePoint now) {
         buffer_ += c;
-        if (static_cast<unsigned char>(c) < 128) {
-            last_text_ = now;
-        }
+        last_text_ = now;
     }
 
     // The command read so far, which starts with IAC; acts on it once it is
@@ -155,18 +167,20 @@ class ReferenceFramer {
         if (buffer_.empty()) {
             return;
         }
-        const std::string text = decode(buffer_);
+        std::string cut;
+        const std::string text = decode(buffer_, &cut);
         const bool has_start = contains(text, start_marker);
         if (has_start && contains(text, end_marker)) {
-            carve_packets(text, events);
+            carve_packets(text, cut, events);
         } else if (!has_start && (text.ends_with("> ") || contains(text, "HP:"))) {
-            give_out_prompt(text, events);
+            give_out_prompt(text, cut, events);
         }
     }
 
     // The text as a prompt; the first characters of a start marker at its
-    // end stay held.
-    void give_out_prompt(const std::string& text, std::vector<Event>& events) {
+    // end stay held, and so does a UTF-8 sequence cut after it.
+    void give_out_prompt(const std::string& text, const std::string& cut,
+                         std::vector<Event>& events) {
         std::size_t kept = 0;
         for (std::size_t length = 1; length < marker_length && length <= text.size(); ++length) {
             if (text.substr(text.size() - length) == start_marker.substr(0, length)) {
@@ -175,11 +189,11 @@ class ReferenceFramer {
         }
         if (kept < text.size()) {
             events.push_back({EventKind::prompt, text.substr(0, text.size() - kept)});
-            buffer_ = text.substr(text.size() - kept);
+            buffer_ = text.substr(text.size() - kept) + cut;
         }
     }
 
-    void carve_packets(std::string text, std::vector<Event>& events) {
+    void carve_packets(std::string text, const std::string& cut, std::vector<Event>& events) {
         while (contains(text, start_marker) && contains(text, end_marker)) {
             const std::size_t start = text.find(start_marker);
             const std::size_t end = text.find(end_marker) + marker_length;
@@ -191,14 +205,15 @@ class ReferenceFramer {
             }
             events.push_back({EventKind::line, text.substr(start, end - start)});
             text = text.substr(end);
-            buffer_ = text;
+            buffer_ = text + cut;
         }
     }
 
     void hand_over(std::vector<Event>& events) {
-        const std::string text = decode(buffer_);
+        std::string cut;
+        const std::string text = decode(buffer_, &cut);
         if (!text.empty() && !contains(text, start_marker)) {
-            give_out_prompt(text, events);
+            give_out_prompt(text, cut, events);
         }
     }
 

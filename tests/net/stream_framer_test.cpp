@@ -65,7 +65,30 @@ std::vector<FramerCase> framer_cases() {
         {"held_cr_before_dropped_byte_is_not_trailing", {"ab\r\x80", "\n"}, {line("ab\r")}, ""},
         {"lone_lf_is_empty_line", {"\n"}, {line("")}, ""},
         {"lone_cr_lf_is_empty_line", {"\r\n"}, {line("")}, ""},
-        {"bytes_above_127_dropped", {"caf\xc3\xa9\n"}, {line("caf")}, ""},
+        {"valid_utf8_kept", {"caf\xc3\xa9 \xe2\x82\xac\n"}, {line("caf\xc3\xa9 \xe2\x82\xac")}, ""},
+        {"invalid_utf8_dropped",
+         {"a\xc0\xaf"
+          "b\xed\xa0\x80"
+          "c\xf4\x90\x80\x80"
+          "d\xe2\x82"
+          "e\x80\xfe\n"},
+         {line("abcde")},
+         ""},
+        {"sequence_split_between_chunks", {"caf\xc3", "\xa9\n"}, {line("caf\xc3\xa9")}, ""},
+        {"sequence_split_byte_by_byte",
+         {"\xf0", "\x9f", "\x98", "\x80\n"},
+         {line("\xf0\x9f\x98\x80")},
+         ""},
+        {"split_sequence_that_turns_invalid_dropped", {"a\xe2\x82", "b\n"}, {line("ab")}, ""},
+        {"cut_sequence_dropped_at_line_end", {"a\xe2\x82", "\nb\n"}, {line("a"), line("b")}, ""},
+        {"cut_sequence_waits_after_a_prompt",
+         {"> \xe2\x82", "\xac\n"},
+         {prompt("> "), line("\xe2\x82\xac")},
+         ""},
+        {"cut_sequence_waits_after_a_packet",
+         {packet("A") + "\xc3", "\xa9\n"},
+         {line(packet("A")), line("\xc3\xa9")},
+         ""},
         {"only_dropped_bytes_held", {"\x80\xfe"}, {}, ""},
         {"control_characters_kept", {"\x1b[31mred\x07\t\n"}, {line("\x1b[31mred\x07\t")}, ""},
         {"hp_prompt", {"HP: 10/20 SP: 5/9 > "}, {prompt("HP: 10/20 SP: 5/9 > ")}, ""},
@@ -271,12 +294,17 @@ std::vector<LongCase> long_cases() {
     for (int i = 0; i < 2500; ++i) {
         with_dropped_bytes += "t\x80";
     }
+    std::string euros;
+    for (int i = 0; i < 2000; ++i) {
+        euros += "\xe2\x82\xac";
+    }
     return {
         {"long_held_text_then_lines", text + "\nu\n", {line(text), line("u")}},
         {"long_held_text_then_packet",
          text + packet("AREA:Castle"),
          {prompt(text), line(packet("AREA:Castle"))}},
         {"long_held_text_then_prompt", text + "> ", {prompt(text + "> ")}},
+        {"long_held_text_of_multi_byte_characters", euros + "\n", {line(euros)}},
         {"long_held_text_with_dropped_bytes",
          with_dropped_bytes + "\n",
          {line(std::string(2500, 't'))}},
@@ -323,9 +351,12 @@ std::vector<QuietCase> quiet_cases() {
         {"new_text_starts_the_spell_again",
          {{"Na", milliseconds(150)}, {"me: ", milliseconds(150)}, {"", milliseconds(50)}},
          {prompt("Name: ")}},
-        {"telnet_and_dropped_bytes_are_no_new_text",
-         {{"Name: ", milliseconds(150)}, {"\xff\xf1\xc3", milliseconds(50)}},
+        {"telnet_commands_are_no_new_text",
+         {{"Name: ", milliseconds(150)}, {"\xff\xf1\xff\xfb\x18", milliseconds(50)}},
          {prompt("Name: ")}},
+        {"a_character_cut_by_the_read_waits_for_the_next_text",
+         {{"Caf\xc3", spell}, {"\xa9\r\n", {}}},
+         {prompt("Caf"), line("\xc3\xa9")}},
         {"shown_text_is_not_shown_again",
          {{"Class: ", spell}, {"Welcome to the game\r\n", {}}},
          {prompt("Class: "), line("Welcome to the game")}},
@@ -411,36 +442,13 @@ TEST(StreamFramerHeldLimit, AClearedLongTextGivesItsMemoryBack) {
 // order, cut at random: the places where markers, line ends, prompts and
 // telnet commands meet are where an incremental framer can go wrong.
 std::string random_stream(std::mt19937& random) {
-    static const std::vector<std::string> pieces = {start_marker,
-                                                    end_marker,
-                                                    "HP:",
-                                                    "> ",
-                                                    "\r",
-                                                    "\n",
-                                                    "\r\n",
-                                                    "\xff",
-                                                    "\x80",
-                                                    "\x1b",
-                                                    "[999z",
-                                                    "[998z",
-                                                    "H",
-                                                    "P:",
-                                                    ">",
-                                                    " ",
-                                                    "text",
-                                                    "\x1b[0m",
-                                                    "\xff\xf9",
-                                                    "\xff\xef",
-                                                    "\xff\xfb\x01",
-                                                    "\xff\xfc\x01",
-                                                    "\xff\xfd",
-                                                    "\xfb",
-                                                    "\x01",
-                                                    "\xff\xfa",
-                                                    "\xff\xf0",
-                                                    "\xf0",
-                                                    "\xff\xff",
-                                                    "\xfa"};
+    static const std::vector<std::string> pieces = {
+        start_marker, end_marker,   "HP:",          "> ",       "\r",       "\n",
+        "\r\n",       "\xff",       "\x80",         "\x1b",     "[999z",    "[998z",
+        "H",          "P:",         ">",            " ",        "text",     "\x1b[0m",
+        "\xc3\xa9",   "\xe2\x82",   "\xac",         "\xf0\x9f\x98\x80", "\xff\xf9", "\xff\xef",
+        "\xff\xfb\x01", "\xff\xfc\x01", "\xff\xfd",   "\xfb",     "\x01",     "\xff\xfa",
+        "\xff\xf0",   "\xf0",       "\xff\xff",     "\xfa"};
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::uniform_int_distribution<int> count(0, 40);
     std::string stream;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/away_notifier.h"
 #include "app/tressil_mip_client.h"
 #include "app/value_label.h"
 #include "support/wait.h"
@@ -18,6 +19,8 @@
 class ClientFixture : public testing::Test {
   protected:
     ClientFixture() : client(std::make_unique<TressilMIPClient>(window.get())) {
+        // Never the desktop of whoever runs the tests.
+        client->away_notifier->notify = [](const AwayAlert& /*alert*/) {};
         window->show();
         QApplication::processEvents();
     }

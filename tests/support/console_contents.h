@@ -6,7 +6,7 @@
 
 // The console's text with its styles written in: "<red>Hello<white> world\n".
 // A new <tag> appears wherever the style changes; "black" text shows as
-// white and is written as <white>. Lines are joined with "\n".
+// white and is written as <white>, a colour of its own as <rgb(r,g,b)>. Lines are joined with "\n".
 inline std::string styled_console_text(const ConsoleView& console) {
     const Scrollback& text = console.scrollback();
     std::string out;
@@ -17,9 +17,13 @@ inline std::string styled_console_text(const ConsoleView& console) {
         }
         const LineView line = text.line(number);
         for (std::size_t i = 0; i < line.runs.size(); ++i) {
-            const ColourTag shown =
-                line.runs[i].tag == ColourTag::black ? ColourTag::white : line.runs[i].tag;
-            const std::string tag(colour_tag_name(shown));
+            const TextRun& run = line.runs[i];
+            const ColourTag shown = run.tag == ColourTag::black ? ColourTag::white : run.tag;
+            std::string tag(colour_tag_name(shown));
+            if (shown == ColourTag::rgb) {
+                tag += "(" + std::to_string(run.rgb.red) + "," + std::to_string(run.rgb.green) +
+                       "," + std::to_string(run.rgb.blue) + ")";
+            }
             if (tag != current) {
                 out += "<" + tag + ">";
                 current = tag;
