@@ -3,9 +3,11 @@
 // takes them, then closes. Reports lines per second from the connect to
 // "*** Disconnected ***", the longest time the event loop was kept busy in one
 // go (a poll pass and the repaint after it), the largest backlog of events
-// that waited for the UI thread, and the peak memory.
+// that waited for the UI thread, and the peak memory. With --go-ahead the
+// server also ends every tenth line with a telnet GA, as servers that end
+// their prompts so do.
 //
-//   flood_bench [lines]    (default 200000)
+//   flood_bench [lines] [--go-ahead]    (default 200000 lines)
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -24,8 +26,12 @@
 namespace {
 
 // Starts the practice server in flood mode on a free port; returns the port.
-int start_flood_server(QProcess& server, const QString& lines) {
-    server.start(PRACTICE_SERVER_PATH, {"--port", "0", "--flood", lines});
+int start_flood_server(QProcess& server, const QString& lines, bool go_ahead) {
+    QStringList args = {"--port", "0", "--flood", lines};
+    if (go_ahead) {
+        args << "--flood-go-ahead";
+    }
+    server.start(PRACTICE_SERVER_PATH, args);
     if (!server.waitForReadyRead(10'000)) {
         return 0;
     }
@@ -46,10 +52,18 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
-    const QString lines = argc > 1 ? QString(argv[1]) : QString("200000");
+    QString lines("200000");
+    bool go_ahead = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QString(argv[i]) == "--go-ahead") {
+            go_ahead = true;
+        } else {
+            lines = argv[i];
+        }
+    }
 
     QProcess server;
-    const int port = start_flood_server(server, lines);
+    const int port = start_flood_server(server, lines, go_ahead);
     if (port == 0) {
         std::fprintf(stderr, "flood_bench: the practice server did not start\n");
         return 1;
@@ -80,7 +94,7 @@ int main(int argc, char** argv) {
     const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
     probe.stop();
 
-    std::printf("lines: %s\n", qPrintable(lines));
+    std::printf("lines: %s%s\n", qPrintable(lines), go_ahead ? ", a GA after every tenth" : "");
     std::printf("connect to '*** Disconnected ***': %.2f s\n", seconds);
     std::printf("lines per second: %.0f\n", lines.toDouble() / seconds);
     std::printf("longest event-loop stall: %lld ms\n", static_cast<long long>(probe.longest_ms()));

@@ -81,6 +81,9 @@ class TressilMIPClient : public QObject {
     void create_ui();
     void add_output(std::string_view text, ColourTag tag = ColourTag::white);
     void add_output_ansi(std::string_view text);
+    // Ends the console's last line unless it is empty, so that what follows
+    // starts a line of its own.
+    void end_console_line();
     void toggle_debug();
 
     QWidget* master;
@@ -112,8 +115,14 @@ class TressilMIPClient : public QObject {
     void history_up();
     void history_down();
 
+    // While the server echoes what is typed (it asks for a password), the
+    // entry hides what is typed, and a sent text is neither echoed in the
+    // console nor kept in the history. Ends with the connection.
+    void set_server_echo(bool on);
+
     std::deque<std::string> command_history;
     int history_index = -1;
+    bool server_echoes = false;
 
     bool debug_mode = false;
 

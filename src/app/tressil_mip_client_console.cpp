@@ -20,6 +20,13 @@ void TressilMIPClient::add_output_ansi(std::string_view text) {
     }
 }
 
+void TressilMIPClient::end_console_line() {
+    const Scrollback& text = output->scrollback();
+    if (text.line_length(text.last_line()) > 0) {
+        add_output("\n");
+    }
+}
+
 void TressilMIPClient::toggle_debug() {
     debug_mode = debug_check->isChecked();
     add_output(

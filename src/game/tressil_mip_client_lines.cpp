@@ -25,7 +25,10 @@ Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
 void TressilMIPClient::process_line(std::string_view line) {
-    if (line.empty()) {
+    // A blank line is not shown, but it ends the line a prompt left open, so
+    // that what follows a prompt the server ended starts a line of its own.
+    if (is_blank(line)) {
+        end_console_line();
         return;
     }
     std::string text(line);

@@ -14,7 +14,8 @@ void TressilMIPClient::send_command() {
     }
     if (!connected->load() || !socket) {
         add_output("*** Not connected ***\n", ColourTag::red);
-    } else if (is_client_command_word(typed)) {
+    } else if (!server_echoes && is_client_command_word(typed)) {
+        // Never a password, which goes to the server whatever it says.
         send_mip_identification();
         cmd_entry->clear();
         return;
@@ -23,12 +24,32 @@ void TressilMIPClient::send_command() {
         // connecting, or the server not reading for 0.1 s): nothing of it
         // went out, and the text stays to be mended or sent again.
         add_output("*** Send failed ***\n", ColourTag::red);
+    } else if (server_echoes) {
+        // A password: not shown and not kept. The server's reply starts a
+        // line of its own, as it would after an echoed command.
+        end_console_line();
+        history_index = static_cast<int>(command_history.size());
+        cmd_entry->clear();
     } else {
         add_output("> " + typed + "\n", ColourTag::cyan);
         history_record(command_history, history_index, typed);
         cmd_entry->clear();
     }
     cmd_entry->setFocus();
+}
+
+void TressilMIPClient::set_server_echo(bool on) {
+    if (on == server_echoes) {
+        return;
+    }
+    server_echoes = on;
+    // What was typed hidden stays hidden: it is not shown once the server
+    // gives the echo back.
+    if (!on) {
+        cmd_entry->clear();
+    }
+    cmd_entry->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+    cmd_entry->setAccessibleDescription(on ? "Password, hidden while typed" : "");
 }
 
 namespace {

@@ -3,8 +3,10 @@
 #include <string>
 
 // What a reader hands to the UI thread: a complete line, text shown without
-// a line end, or the end of the connection.
-enum class EventKind { line, prompt, error };
+// a line end, the end of the connection, or the server taking over the echo
+// of what is typed (a password follows) and giving it back; those two carry
+// no text.
+enum class EventKind { line, prompt, error, server_echo_on, server_echo_off };
 
 struct Event {
     EventKind kind;

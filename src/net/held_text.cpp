@@ -25,3 +25,10 @@ void HeldText::drop_front(std::size_t count) {
     std::memmove(data_.get(), data_.get() + count, size_ - count);
     size_ -= count;
 }
+
+void HeldText::release_large_block() {
+    if (capacity_ > kept_capacity) {
+        data_.reset();
+        capacity_ = 0;
+    }
+}

@@ -23,6 +23,12 @@ class HeldText {
     void shrink_to(std::size_t size) { size_ = size; }
     void drop_front(std::size_t count);
     void clear() { size_ = 0; }
+    // Gives a block grown past `kept_capacity` back to the system, so that
+    // one long text does not hold its memory for good. Only when empty.
+    void release_large_block();
+
+    std::size_t capacity() const { return capacity_; }
+    static constexpr std::size_t kept_capacity = std::size_t{64} << 10;
 
   private:
     struct Free {

@@ -3,12 +3,15 @@
 #include <string_view>
 
 // Where the queue poll hands what the readers posted: the client's line,
-// prompt and error handlers, and the end of its current connection.
+// prompt and error handlers, the server's echo, and the end of its current connection.
 class PollHandler {
   public:
     virtual void line(std::string_view text) = 0;
     virtual void prompt(std::string_view text) = 0;
     virtual void error(std::string_view text) = 0;
+    // The server echoes what is typed from now on (a password follows), or
+    // no longer does.
+    virtual void server_echo(bool on) = 0;
     // The current connection's reader has ended; the client is already
     // marked not connected.
     virtual void connection_ended() = 0;

@@ -19,6 +19,10 @@ const char* kind_name(EventKind kind) {
             return "prompt";
         case EventKind::error:
             return "error";
+        case EventKind::server_echo_on:
+            return "server echo on";
+        case EventKind::server_echo_off:
+            return "server echo off";
     }
     return "unknown";
 }
@@ -118,6 +122,10 @@ void QueuePoll::handle(PollHandler& handler, EventView event) {
                 break;
             case EventKind::error:
                 handler.error(event.text);
+                break;
+            case EventKind::server_echo_on:
+            case EventKind::server_echo_off:
+                handler.server_echo(event.kind == EventKind::server_echo_on);
                 break;
         }
     } catch (...) {

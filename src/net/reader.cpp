@@ -36,17 +36,23 @@ Ending receive_and_post(const ReaderLink& link) {
             continue;
         }
         const auto got = link.connection->receive(buffer.data(), buffer.size());
+        const auto now = std::chrono::steady_clock::now();
         switch (got.outcome) {
             case Connection::Received::timed_out:
-                continue;
+                break;
             case Connection::Received::closed:
+                post_events(link, framer.finish());
                 return Ending::disconnected;
             case Connection::Received::failed:
+                post_events(link, framer.finish());
                 return Ending::failed;
             case Connection::Received::data:
-                post_events(link, framer.feed(std::string_view(buffer.data(), got.size)));
+                post_events(link, framer.feed(std::string_view(buffer.data(), got.size), now));
                 break;
         }
+        // A question that ends without a line end shows once the server has
+        // been quiet a while; the receive's time-out is the tick.
+        post_events(link, framer.quiet(now));
     }
     return Ending::none;
 }

@@ -53,8 +53,10 @@ inline constexpr std::size_t reader_backlog_limit = std::size_t{4} << 20;
 // The reader's body: receives on the link's connection while the client is
 // connected, frames what arrives and posts the events; posts the error that ended it
 // ("Disconnected" or "Connection error"), then its ReaderEnded. Text still held without a line end
-// is dropped. While the backlog is full it waits, and a stop or the end of `connected` still ends
-// it within a tenth of a second.
+// when the stream ends or fails is posted as a last line before the error, and a question held
+// through a quiet spell is posted as a prompt, checked on every turn of the receive loop (at least
+// every tenth of a second). While the backlog is full it waits, and a stop or the end of
+// `connected` still ends it within a tenth of a second.
 void read_mud(const ReaderLink& link);
 
 // Runs read_mud on a detached thread, which never keeps the program alive.

@@ -1,5 +1,6 @@
 #include "net/stream_framer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "net/ascii_text.h"
@@ -15,22 +16,70 @@ std::size_t trailing_crs(std::string_view bytes) {
     return count;
 }
 
+// How many characters at the end of `text` begin a packet start marker
+// without completing it.
+std::size_t start_marker_begun_at_end(std::string_view text) {
+    constexpr std::string_view marker = "\x1b[999z";
+    for (std::size_t length = std::min(text.size(), marker.size() - 1); length > 0; --length) {
+        if (text.ends_with(marker.substr(0, length))) {
+            return length;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
-EventBatch StreamFramer::feed(std::string_view chunk) {
+EventBatch StreamFramer::feed(std::string_view chunk, TimePoint now) {
     EventBatch events;
-    find_line_ends(chunk);
+    telnet_.split(
+        chunk,
+        [&](std::string_view run) {
+            last_text_ = now;
+            take_text(run, events);
+        },
+        [&](TelnetFilter::Command command) { take_command(command, events); });
+    if (!held_.empty()) {
+        examine_held(events);
+    }
+    if (held_.size() >= held_limit_) {
+        events.add(EventKind::line, held_.view());
+        // More of the same text is likely on its way: the block is kept for
+        // it, and given back once a line end or prompt empties it.
+        forget_held();
+    }
+    return events;
+}
+
+EventBatch StreamFramer::quiet(TimePoint now) {
+    EventBatch events;
+    if (!held_.empty() && raw_trailing_crs_ == 0 && now - last_text_ >= quiet_spell) {
+        hand_over_prompt(events);
+    }
+    return events;
+}
+
+EventBatch StreamFramer::finish() {
+    EventBatch events;
+    if (!held_.empty()) {
+        finish_held_line({}, events);
+    }
+    return events;
+}
+
+void StreamFramer::take_text(std::string_view run, EventBatch& events) {
+    find_line_ends(run);
     if (!line_ends_.empty()) {
-        // The held text and the chunk hold every text this chunk can
-        // complete; one more event is room for a prompt after the last LF.
-        events.reserve(held_.size() + chunk.size(), line_ends_.size() + 1);
-        // Nearly every chunk is pure ASCII; knowing that once spares each
-        // line its own check.
-        const bool ascii = is_ascii(chunk);
-        finish_held_line(chunk.substr(0, line_ends_.front()), events);
+        // The held text and the run hold every text this run can complete;
+        // one more event is room for a prompt after the last LF.
+        events.reserve(held_.size() + run.size(), line_ends_.size() + 1);
+        // Nearly every run is pure ASCII; knowing that once spares each line
+        // its own check.
+        const bool ascii = is_ascii(run);
+        finish_held_line(run.substr(0, line_ends_.front()), events);
         std::size_t begin = line_ends_.front() + 1;
         for (auto lf = line_ends_.begin() + 1; lf != line_ends_.end(); ++lf) {
-            std::string_view line = chunk.substr(begin, *lf - begin);
+            std::string_view line = run.substr(begin, *lf - begin);
             line.remove_suffix(trailing_crs(line));
             if (ascii) {
                 events.add(EventKind::line, line);
@@ -39,13 +88,29 @@ EventBatch StreamFramer::feed(std::string_view chunk) {
             }
             begin = *lf + 1;
         }
-        chunk.remove_prefix(begin);
+        run.remove_prefix(begin);
     }
-    hold(chunk);
-    if (!held_.empty()) {
-        examine_held(events);
+    hold(run);
+}
+
+void StreamFramer::take_command(TelnetFilter::Command command, EventBatch& events) {
+    switch (command) {
+        case TelnetFilter::Command::prompt_end:
+            if (!held_.empty()) {
+                examine_held(events);
+                hand_over_prompt(events);
+            }
+            break;
+        case TelnetFilter::Command::will_echo:
+        case TelnetFilter::Command::wont_echo: {
+            const bool echoes = command == TelnetFilter::Command::will_echo;
+            if (echoes != server_echoes_) {
+                server_echoes_ = echoes;
+                events.add(echoes ? EventKind::server_echo_on : EventKind::server_echo_off, {});
+            }
+            break;
+        }
     }
-    return events;
 }
 
 void StreamFramer::find_line_ends(std::string_view chunk) {
@@ -115,9 +180,8 @@ void StreamFramer::examine_held(EventBatch& events) {
         // Held text with both markers is never taken for a prompt, even when
         // no packet can be carved from it.
         carve_packets(events);
-    } else if (text.ends_with("> ") || hp_.find(text) != FirstOccurrence::none) {
-        events.add(EventKind::prompt, text);
-        clear_held();
+    } else if (!has_start && (text.ends_with("> ") || hp_.find(text) != FirstOccurrence::none)) {
+        give_out_prompt(events);
     }
 }
 
@@ -148,12 +212,48 @@ void StreamFramer::carve_packets(EventBatch& events) {
     }
     if (carved > 0) {
         held_.drop_front(carved);
-        // What is left is now held as the decoded text itself.
-        raw_trailing_crs_ = trailing_crs(held_.view());
+        // What is left is now held as the decoded text itself, followed by
+        // any sequence cut at the end of the chunk.
+        raw_trailing_crs_ = cut_sequence_.empty() ? trailing_crs(held_.view()) : 0;
     }
 }
 
+void StreamFramer::hand_over_prompt(EventBatch& events) {
+    // A packet cut between two reads would go out in two halves, neither
+    // of them applied: its text waits for its end marker or a line end.
+    if (held_.empty() || packet_start_.find(held_.view()) != FirstOccurrence::none) {
+        return;
+    }
+    give_out_prompt(events);
+}
+
+void StreamFramer::give_out_prompt(EventBatch& events) {
+    const std::string_view text = held_.view();
+    // A start marker cut by the read stays held, or its packet would be lost.
+    const std::size_t kept = start_marker_begun_at_end(text);
+    if (kept == 0) {
+        events.add(EventKind::prompt, text);
+        clear_held();
+        return;
+    }
+    const std::size_t given = text.size() - kept;
+    if (given == 0) {
+        return;
+    }
+    events.add(EventKind::prompt, text.substr(0, given));
+    held_.drop_front(given);
+    packet_start_.drop_prefix(given);
+    packet_end_.drop_prefix(given);
+    hp_.drop_prefix(given);
+    raw_trailing_crs_ = 0;
+}
+
 void StreamFramer::clear_held() {
+    forget_held();
+    held_.release_large_block();
+}
+
+void StreamFramer::forget_held() {
     held_.clear();
     raw_trailing_crs_ = 0;
     packet_start_.reset();

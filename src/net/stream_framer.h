@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -8,37 +9,76 @@
 #include "net/event_batch.h"
 #include "net/first_occurrence.h"
 #include "net/held_text.h"
+#include "net/telnet_filter.h"
 
 // Cuts the bytes one connection receives into "line" and "prompt" events.
+//
+// Telnet commands are taken out first (TelnetFilter); GA and EOR end a
+// prompt, and the server's WILL ECHO and WONT ECHO become events of their
+// own, in order with the text, when they change whether the server echoes.
 //
 // Lines end at LF, with all their trailing CRs removed; text after the last
 // LF is held until a later chunk completes it, unless it holds whole packets
 // (carved out as lines, the text before each as a prompt) or looks like a
-// prompt (ends with "> " or holds "HP:"). Text is UTF-8: bytes of 128 and
-// above that are not part of a valid sequence are dropped, and a sequence
-// cut between two chunks is kept whole.
+// prompt (ends with "> " or holds "HP:"). Held text that stays unchanged for
+// a quiet spell is a prompt too: a login question ends without either sign.
+// Held text that holds a packet start marker is never a prompt, and one that
+// ends in the first characters of a start marker keeps them: its packet is
+// still coming. Held text that reaches the held limit is a line. Text is
+// UTF-8: bytes of 128 and above that are not part of a valid sequence are
+// dropped, and a sequence cut between two chunks is kept whole.
 //
 // The held text is kept decoded, and what is known about it (where its first
 // packet markers and "HP:" are) is kept between chunks, so a long text
 // without LF costs time in proportion to its length, not its square.
 class StreamFramer {
   public:
-    // Takes the next chunk of the stream and returns the events it
-    // completes, in stream order.
-    EventBatch feed(std::string_view chunk);
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    // Long enough that a server's text cut between two sends is not taken
+    // apart, short enough that a question shows before the player wonders.
+    static constexpr std::chrono::milliseconds quiet_spell{200};
+    static constexpr std::size_t default_held_limit = std::size_t{1} << 20;
+
+    explicit StreamFramer(std::size_t held_limit = default_held_limit) : held_limit_(held_limit) {}
+
+    // Takes the next chunk of the stream, received at `now`, and returns the
+    // events it completes, in stream order.
+    EventBatch feed(std::string_view chunk, TimePoint now = {});
+
+    // The held text as a prompt when no text has come since `quiet_spell`
+    // before `now`, unless a packet in it is unfinished or it ends in CR
+    // (whose LF is likely on its way).
+    EventBatch quiet(TimePoint now);
+
+    // The held text as a last line: the stream has ended.
+    EventBatch finish();
 
   private:
+    void take_text(std::string_view run, EventBatch& events);
+    void take_command(TelnetFilter::Command command, EventBatch& events);
     void find_line_ends(std::string_view chunk);
     void finish_held_line(std::string_view rest_of_line, EventBatch& events);
     void hold(std::string_view bytes);
     std::string_view finish_cut_sequence(std::string_view bytes);
     void examine_held(EventBatch& events);
     void carve_packets(EventBatch& events);
+    // Hands the held text out as a prompt, unless it holds a start marker.
+    void hand_over_prompt(EventBatch& events);
+    // The held text as a prompt, but for a start marker begun at its end.
+    void give_out_prompt(EventBatch& events);
     void clear_held();
+    // Empties the held text but keeps its block.
+    void forget_held();
 
     static constexpr std::string_view packet_start_marker = "\x1b[999z";
     static constexpr std::string_view packet_end_marker = "\x1b[998z";
 
+    std::size_t held_limit_;
+    TelnetFilter telnet_;
+    bool server_echoes_ = false;
+    // When the last byte that is not part of a telnet command arrived.
+    TimePoint last_text_{};
     // The held bytes, decoded.
     HeldText held_;
     // CR bytes at the very end of the held bytes as received. They differ
@@ -51,7 +91,7 @@ class StreamFramer {
     FirstOccurrence packet_start_{packet_start_marker};
     FirstOccurrence packet_end_{packet_end_marker};
     FirstOccurrence hp_{"HP:"};
-    // Where the LFs of the chunk being fed are; found before any event is
-    // made, so that its batch is allocated once, at its final size.
+    // Where the LFs of the run being taken are; found before any event is
+    // made, so that the batch grows once per run.
     std::vector<std::size_t> line_ends_;
 };

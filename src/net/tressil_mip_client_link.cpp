@@ -25,7 +25,11 @@ class TressilMIPClient::PollHandlers final : public PollHandler {
     void error(std::string_view text) override {
         client_.add_output("\n*** " + std::string(text) + " ***\n", ColourTag::red);
     }
-    void connection_ended() override { client_.show_disconnected(); }
+    void server_echo(bool on) override { client_.set_server_echo(on); }
+    void connection_ended() override {
+        client_.set_server_echo(false);
+        client_.show_disconnected();
+    }
 
   private:
     TressilMIPClient& client_;
@@ -65,6 +69,7 @@ void TressilMIPClient::connect_to_mud(const std::string& host, int port) {
 }
 
 void TressilMIPClient::start_session(const std::string& host, int port) {
+    set_server_echo(false);
     set_text_colour(conn_status, QColor("green"));
     conn_status->setText("Connected");
     announcer->note_event(AnnouncementTopic::connection, "Connected");

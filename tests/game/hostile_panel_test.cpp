@@ -10,6 +10,7 @@
 
 #include "app/value_label.h"
 #include "game_client_fixture.h"
+#include "net/stream_framer.h"
 #include "support/linked_client.h"
 
 namespace {
@@ -35,7 +36,9 @@ std::string nested_tables(std::size_t size) {
     return text;
 }
 
-const std::string megabyte(std::size_t{1} << 20, 'x');
+// Nearly a megabyte: as long as a packet's line can be, since the framer
+// hands held text over as a line once it reaches a MiB.
+const std::string megabyte(StreamFramer::default_held_limit - 64, 'x');
 
 struct HostileCase {
     const char* name;

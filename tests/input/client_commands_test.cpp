@@ -53,6 +53,26 @@ TEST_F(Commands, NonAsciiTextFailsAndStaysInTheEntry) {
     EXPECT_EQ(server_receives(server, 6), "look\r\n");
 }
 
+// While the server echoes, what is typed is a password: sent as typed, even
+// a client word, and neither shown nor kept; what was typed hidden and not
+// sent is dropped when the echo comes back, not shown.
+TEST_F(Commands, WhileTheServerEchoesAPasswordIsSentUnseenAndUnkept) {
+    Peer server = connect_client();
+    type_and_send("look");
+    client->set_server_echo(true);
+    EXPECT_EQ(entry()->echoMode(), QLineEdit::Password);
+    type_and_send("mip");
+    EXPECT_EQ(server_receives(server, 11), "look\r\nmip\r\n");
+    EXPECT_EQ(console_after_connect(), "<cyan>> look\n");
+    EXPECT_EQ(entry()->text(), "");
+    EXPECT_EQ(client->command_history, std::deque<std::string>{"look"});
+    EXPECT_EQ(client->history_index, 1);
+    entry()->setText("half typed");
+    client->set_server_echo(false);
+    EXPECT_EQ(entry()->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(entry()->text(), "");
+}
+
 TEST_F(Commands, ClientWordsSendTheIdentificationInstead) {
     Peer server = connect_client();
     for (const char* word : {"MIP", "Enable MIP", "mip_enable"}) {

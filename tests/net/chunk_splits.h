@@ -1,10 +1,13 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstddef>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/batch_events.h"
@@ -33,19 +36,58 @@ inline std::vector<std::string> random_split(std::string_view stream, std::mt199
     return chunks;
 }
 
-// Feeds every chunk and then a lone LF, which turns whatever is still held
-// into a last line, so that two framers holding different text differ.
+template <typename Batch>
+void append_events(std::vector<Event>& events, Batch&& batch) {
+    for (Event& event : to_events(std::forward<Batch>(batch))) {
+        events.push_back(std::move(event));
+    }
+}
+
+// Feeds every chunk and then ends the stream, which turns whatever is still
+// held into a last line, so that two framers holding different text differ.
 template <typename Framer>
 std::vector<Event> feed_and_flush(const std::vector<std::string>& chunks) {
     Framer framer;
     std::vector<Event> events;
     for (const std::string& chunk : chunks) {
-        for (Event& event : to_events(framer.feed(chunk))) {
-            events.push_back(std::move(event));
+        append_events(events, framer.feed(chunk));
+    }
+    append_events(events, framer.finish());
+    return events;
+}
+
+// A chunk and how long the stream then stays quiet; the framer is asked for
+// a quiet spell's prompt at the end of that pause, as a reader's tick would.
+struct TimedChunk {
+    std::string bytes;
+    std::chrono::milliseconds pause_after{0};
+};
+
+// Pauses of up to a little over the quiet spell, often none.
+inline std::vector<TimedChunk> with_random_pauses(const std::vector<std::string>& chunks,
+                                                  std::mt19937& random) {
+    static constexpr std::array<int, 8> pauses = {0, 0, 0, 50, 100, 150, 199, 200};
+    std::uniform_int_distribution<std::size_t> pick(0, pauses.size() - 1);
+    std::vector<TimedChunk> timed;
+    for (const std::string& chunk : chunks) {
+        timed.push_back({chunk, std::chrono::milliseconds(pauses[pick(random)])});
+    }
+    return timed;
+}
+
+template <typename Framer>
+std::vector<Event> feed_timed_and_flush(const std::vector<TimedChunk>& chunks,
+                                        std::size_t held_limit) {
+    Framer framer(held_limit);
+    std::vector<Event> events;
+    std::chrono::steady_clock::time_point now{};
+    for (const TimedChunk& chunk : chunks) {
+        append_events(events, framer.feed(chunk.bytes, now));
+        if (chunk.pause_after.count() > 0) {
+            now += chunk.pause_after;
+            append_events(events, framer.quiet(now));
         }
     }
-    for (Event& event : to_events(framer.feed("\n"))) {
-        events.push_back(std::move(event));
-    }
+    append_events(events, framer.finish());
     return events;
 }

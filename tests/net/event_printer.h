@@ -18,6 +18,12 @@ inline void PrintTo(const Event& event, std::ostream* out) {
         case EventKind::error:
             *out << "error ";
             break;
+        case EventKind::server_echo_on:
+            *out << "server echo on";
+            break;
+        case EventKind::server_echo_off:
+            *out << "server echo off";
+            break;
     }
     *out << spelled_out(event.text);
 }

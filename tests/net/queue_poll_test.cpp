@@ -24,6 +24,7 @@ class Recorder final : public PollHandler {
     }
     void prompt(std::string_view text) override { calls.push_back("prompt:" + std::string(text)); }
     void error(std::string_view text) override { calls.push_back("error:" + std::string(text)); }
+    void server_echo(bool on) override { calls.emplace_back(on ? "echo:on" : "echo:off"); }
     void connection_ended() override { calls.emplace_back("ended"); }
 
     std::vector<std::string> calls;
@@ -96,12 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PassCase{"nothing_waiting_runs_again_after_a_period", {}, true, {}, 50ms, true},
         PassCase{"nothing_waiting_and_not_connected_stops", {}, false, {}, std::nullopt, false},
-        PassCase{"events_by_kind_in_arrival_order",
-                 {batch({{line, "Hello"}, {prompt, "> "}}), batch({{line, "World"}})},
-                 true,
-                 {"line:Hello", "prompt:> ", "line:World"},
-                 50ms,
-                 true},
+        PassCase{
+            "events_by_kind_in_arrival_order",
+            {batch({{line, "Hello"}, {prompt, "> "}}), batch({{line, "World"}}),
+             batch({{EventKind::server_echo_on, ""}, {prompt, "Password: "}}),
+             batch({{EventKind::server_echo_off, ""}})},
+            true,
+            {"line:Hello", "prompt:> ", "line:World", "echo:on", "prompt:Password: ", "echo:off"},
+            50ms,
+            true},
         PassCase{"end_of_the_current_connection_after_its_last_event",
                  {batch({{line, "Bye"}}), batch({{error, "Disconnected"}}), ReaderEnded{2}},
                  true,

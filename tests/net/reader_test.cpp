@@ -82,13 +82,40 @@ class Reader : public testing::Test {
     ReaderLink link;
 };
 
-TEST_F(Reader, LinesInOrderThenDisconnectedAndItsEnd) {
+TEST_F(Reader, LinesInOrderThenWhatWasHeldThenDisconnectedAndItsEnd) {
     Peer server = listener.accept();
     start();
     server.send("Hello\r\nWorld\r\nBye");
     server.close();
-    EXPECT_EQ(messages_until_end(), (std::vector<Posted>{line("Hello"), line("World"),
+    EXPECT_EQ(messages_until_end(), (std::vector<Posted>{line("Hello"), line("World"), line("Bye"),
                                                          error("Disconnected"), ReaderEnded{7}}));
+}
+
+// A question without a line end shows once the server has been quiet for a
+// while, on the reader's own tick; the server's echo travels in order with
+// the text.
+TEST_F(Reader, AQuestionHeldThroughAQuietSpellIsPostedAsAPrompt) {
+    Peer server = listener.accept();
+    start();
+    server.send("Welcome\r\nPassword: \xff\xfb\x01");
+    std::vector<Posted> got;
+    ASSERT_TRUE(eventually([&] {
+        ReaderMessage message{ReaderEnded{0}};
+        while (link.queue->take(message)) {
+            link.queue->release(ReaderQueue::weight_of(message));
+            for (Event& event : to_events(std::get<EventBatch>(message))) {
+                got.emplace_back(std::move(event));
+            }
+        }
+        return got.size() >= 3;
+    }));
+    EXPECT_EQ(got, (std::vector<Posted>{line("Welcome"), Event{EventKind::server_echo_on, ""},
+                                        Event{EventKind::prompt, "Password: "}}));
+    server.send("\xff\xfc\x01\r\n");
+    server.close();
+    EXPECT_EQ(messages_until_end(),
+              (std::vector<Posted>{Event{EventKind::server_echo_off, ""}, line(""),
+                                   error("Disconnected"), ReaderEnded{7}}));
 }
 
 TEST_F(Reader, StoppedByAReconnectEndsAsAFailure) {
@@ -103,7 +130,6 @@ TEST_F(Reader, StoppedByAReconnectEndsAsAFailure) {
 TEST_F(Reader, ResetByThePeerIsAConnectionError) {
     Peer server = listener.accept();
     start();
-    server.send("partial line");
     server.reset();
     EXPECT_EQ(messages_until_end(),
               (std::vector<Posted>{error("Connection error"), ReaderEnded{7}}));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,6 +27,14 @@ Event line(const std::string& text) {
 
 Event prompt(const std::string& text) {
     return {EventKind::prompt, text};
+}
+
+Event echo_on() {
+    return {EventKind::server_echo_on, ""};
+}
+
+Event echo_off() {
+    return {EventKind::server_echo_off, ""};
 }
 
 // Chunks fed in order, the events they yield, and the line that one more LF
@@ -51,8 +61,8 @@ std::vector<FramerCase> framer_cases() {
         {"all_trailing_crs_removed", {"abc\r\r\n"}, {line("abc")}, ""},
         {"trailing_crs_split_over_chunks", {"abc\r", "\r", "\r\n"}, {line("abc")}, ""},
         {"inner_cr_kept", {"a\rb\n"}, {line("a\rb")}, ""},
-        {"cr_before_dropped_byte_is_not_trailing", {"abc\r\xff\n"}, {line("abc\r")}, ""},
-        {"held_cr_before_dropped_byte_is_not_trailing", {"ab\r\xff", "\n"}, {line("ab\r")}, ""},
+        {"cr_before_dropped_byte_is_not_trailing", {"abc\r\x80\n"}, {line("abc\r")}, ""},
+        {"held_cr_before_dropped_byte_is_not_trailing", {"ab\r\x80", "\n"}, {line("ab\r")}, ""},
         {"lone_lf_is_empty_line", {"\n"}, {line("")}, ""},
         {"lone_cr_lf_is_empty_line", {"\r\n"}, {line("")}, ""},
         {"valid_utf8_kept", {"caf\xc3\xa9 \xe2\x82\xac\n"}, {line("caf\xc3\xa9 \xe2\x82\xac")}, ""},
@@ -61,7 +71,7 @@ std::vector<FramerCase> framer_cases() {
           "b\xed\xa0\x80"
           "c\xf4\x90\x80\x80"
           "d\xe2\x82"
-          "e\x80\xff\n"},
+          "e\x80\xfe\n"},
          {line("abcde")},
          ""},
         {"sequence_split_between_chunks", {"caf\xc3", "\xa9\n"}, {line("caf\xc3\xa9")}, ""},
@@ -79,7 +89,7 @@ std::vector<FramerCase> framer_cases() {
          {packet("A") + "\xc3", "\xa9\n"},
          {line(packet("A")), line("\xc3\xa9")},
          ""},
-        {"only_dropped_bytes_held", {"\xff\xfe"}, {}, ""},
+        {"only_dropped_bytes_held", {"\x80\xfe"}, {}, ""},
         {"control_characters_kept", {"\x1b[31mred\x07\t\n"}, {line("\x1b[31mred\x07\t")}, ""},
         {"hp_prompt", {"HP: 10/20 SP: 5/9 > "}, {prompt("HP: 10/20 SP: 5/9 > ")}, ""},
         {"prompt_ending_in_angle_and_blank",
@@ -115,9 +125,13 @@ std::vector<FramerCase> framer_cases() {
          {end_marker + "junk" + start_marker},
          {},
          end_marker + "junk" + start_marker},
-        {"partial_packet_with_hp_goes_out_as_prompt",
+        {"partial_packet_with_hp_waits_for_its_end",
          {start_marker + "HP:5|SP", ":3" + end_marker + "\r\n"},
-         {prompt(start_marker + "HP:5|SP"), line(":3" + end_marker)},
+         {line(packet("HP:5|SP:3"))},
+         ""},
+        {"partial_packet_ending_in_angle_and_blank_waits",
+         {start_marker + "NAME:a> ", "b" + end_marker},
+         {line(packet("NAME:a> b"))},
          ""},
         {"long_line_with_hp_is_cut_in_two",
          {"You see HP: potions", " on the shelf.\r\n"},
@@ -137,7 +151,7 @@ std::vector<FramerCase> framer_cases() {
          {line(packet("AREA:Castle"))},
          ""},
         {"marker_joined_across_dropped_byte",
-         {"\x1b\xff[999zA\x1b[998\xfez"},
+         {"\x1b\x80[999zA\x1b[998\xfez"},
          {line(packet("A"))},
          ""},
         {"second_start_marker_inside_body",
@@ -145,15 +159,15 @@ std::vector<FramerCase> framer_cases() {
          {line(start_marker + "a" + start_marker + "b" + end_marker)},
          "c" + end_marker},
         {"end_marker_first_stops_carving_until_a_line_end",
-         {start_marker + "HP:5|SP", ":3" + end_marker + packet("SP:4"), "more > ", "\n"},
-         {prompt(start_marker + "HP:5|SP"), line(":3" + end_marker + packet("SP:4") + "more > ")},
+         {":3" + end_marker + packet("SP:4"), "more > ", "\n"},
+         {line(":3" + end_marker + packet("SP:4") + "more > ")},
          ""},
         {"carving_stops_at_end_marker_before_next_start",
          {packet("A") + "x" + end_marker + packet("B") + "HP:"},
          {line(packet("A"))},
          "x" + end_marker + packet("B") + "HP:"},
         {"leftover_after_carving_is_held_decoded",
-         {packet("A") + "\r\xff", "\n"},
+         {packet("A") + "\r\x80", "\n"},
          {line(packet("A")), line("")},
          ""},
         {"lines_then_packet_in_tail",
@@ -165,10 +179,65 @@ std::vector<FramerCase> framer_cases() {
          {line("a"), line(""), prompt("x"), line(packet("A")), prompt("y"), line(packet("B")),
           line(packet("C"))},
          ""},
-        {"start_marker_alone_then_prompt",
-         {start_marker + "Name> "},
-         {prompt(start_marker + "Name> ")},
+        {"prompt_keeps_back_a_start_marker_cut_by_the_read",
+         {"HP: 5/9 > \x1b[99", "9zA" + end_marker},
+         {prompt("HP: 5/9 > "), line(packet("A"))},
          ""},
+        {"start_marker_alone_is_never_a_prompt",
+         {start_marker + "Name> "},
+         {},
+         start_marker + "Name> "},
+        // Telnet commands go whole, wherever the chunks are cut.
+        {"option_offers_of_a_mush",
+         {"\xff\xfb\x19\xff\xfd\x19\xff\xfd\x03\xff\xfd\x18\xff\xfd\x1f\xff\xfd\x27"
+          "\xff\xfb\x2a\xff\xfd\x2aWelcome\r\n"},
+         {line("Welcome")},
+         ""},
+        {"option_offers_cut_apart",
+         {"\xff", "\xfb", "\x56\xff\xfb\xc9\xff", "\xfb\x45Hi\r\n"},
+         {line("Hi")},
+         ""},
+        {"iac_iac_is_a_dropped_data_byte",
+         {"a\xff\xff"
+          "b\n"},
+         {line("ab")},
+         ""},
+        {"iac_iac_after_cr_keeps_the_cr", {"ab\r\xff\xff\n"}, {line("ab\r")}, ""},
+        {"command_between_cr_and_lf_goes_whole", {"ab\r\xff\xf1\n"}, {line("ab")}, ""},
+        {"subnegotiation_goes_whole_with_lf_and_iac_iac_inside",
+         {"a\xff\xfa\x18\n\xff\xff\xf0x\xff\xf0"
+          "b\n"},
+         {line("ab")},
+         ""},
+        {"go_ahead_ends_a_prompt",
+         {"\x1b[0;36m<20hp 100m 100mv> \x1b[0m\xff\xf9"},
+         {prompt("\x1b[0;36m<20hp 100m 100mv> \x1b[0m")},
+         ""},
+        {"end_of_record_ends_a_prompt", {"Name: \xff\xef"}, {prompt("Name: ")}, ""},
+        {"go_ahead_with_nothing_held", {"a\n\xff\xf9"}, {line("a")}, ""},
+        {"go_ahead_after_packets_hands_over_the_rest",
+         {"x" + packet("A") + "Name: \xff\xf9"},
+         {prompt("x"), line(packet("A")), prompt("Name: ")},
+         ""},
+        {"go_ahead_leaves_an_unfinished_packet",
+         {start_marker + "AREA:Ca\xff\xf9"},
+         {},
+         start_marker + "AREA:Ca"},
+        {"go_ahead_cut_from_its_iac", {"Name: \xff", "\xf9"}, {prompt("Name: ")}, ""},
+        {"will_echo_and_wont_echo",
+         {"Password: \xff\xfb\x01", "\xff\xfc\x01\r\n"},
+         {echo_on(), echo_off(), line("Password: ")},
+         ""},
+        {"echo_event_follows_the_lines_before_it",
+         {"a\nb\xff\xfb\x01"
+          "c\n"},
+         {line("a"), echo_on(), line("bc")},
+         ""},
+        {"repeated_will_echo_is_one_event",
+         {"\xff\xfb\x01", "\xff", "\xfb", "\x01"},
+         {echo_on()},
+         ""},
+        {"do_echo_and_wont_echo_first_change_nothing", {"\xff\xfd\x01\xff\xfc\x01"}, {}, ""},
     };
 }
 
@@ -177,7 +246,9 @@ class FramerTable : public testing::TestWithParam<FramerCase> {};
 TEST_P(FramerTable, YieldsExpectedEventsAndHeldText) {
     const FramerCase& row = GetParam();
     std::vector<Event> expected = row.expected;
-    expected.push_back(line(row.flushed));
+    if (!row.flushed.empty()) {
+        expected.push_back(line(row.flushed));
+    }
     EXPECT_EQ(feed_and_flush<StreamFramer>(row.chunks), expected);
     EXPECT_EQ(feed_and_flush<ReferenceFramer>(row.chunks), expected) << "the reference disagrees";
 }
@@ -214,29 +285,29 @@ INSTANTIATE_TEST_SUITE_P(StreamFramer, FramerTable, testing::ValuesIn(framer_cas
 struct LongCase {
     std::string name;
     std::string stream;
-    std::vector<Event> expected;  // with the flushing LF's line at the end
+    std::vector<Event> expected;
 };
 
 std::vector<LongCase> long_cases() {
     const std::string text(5000, 't');
     std::string with_dropped_bytes;
     for (int i = 0; i < 2500; ++i) {
-        with_dropped_bytes += "t\xff";
+        with_dropped_bytes += "t\x80";
     }
     std::string euros;
     for (int i = 0; i < 2000; ++i) {
         euros += "\xe2\x82\xac";
     }
     return {
-        {"long_held_text_then_lines", text + "\nu\n", {line(text), line("u"), line("")}},
+        {"long_held_text_then_lines", text + "\nu\n", {line(text), line("u")}},
         {"long_held_text_then_packet",
          text + packet("AREA:Castle"),
-         {prompt(text), line(packet("AREA:Castle")), line("")}},
-        {"long_held_text_then_prompt", text + "> ", {prompt(text + "> "), line("")}},
-        {"long_held_text_of_multi_byte_characters", euros + "\n", {line(euros), line("")}},
+         {prompt(text), line(packet("AREA:Castle"))}},
+        {"long_held_text_then_prompt", text + "> ", {prompt(text + "> ")}},
+        {"long_held_text_of_multi_byte_characters", euros + "\n", {line(euros)}},
         {"long_held_text_with_dropped_bytes",
          with_dropped_bytes + "\n",
-         {line(std::string(2500, 't')), line("")}},
+         {line(std::string(2500, 't'))}},
     };
 }
 
@@ -263,14 +334,121 @@ INSTANTIATE_TEST_SUITE_P(StreamFramer, LongHeldText, testing::ValuesIn(long_case
                              return info.param.name;
                          });
 
+// Chunks with pauses between them: the quiet spell hands over held text that
+// no text has changed for 200 ms, as a reader's tick after the pause finds.
+struct QuietCase {
+    std::string name;
+    std::vector<TimedChunk> chunks;
+    std::vector<Event> expected;  // with the line that ends the stream
+};
+
+std::vector<QuietCase> quiet_cases() {
+    using std::chrono::milliseconds;
+    const milliseconds spell{200};
+    return {
+        {"question_shows_after_the_spell", {{"Name: ", spell}}, {prompt("Name: ")}},
+        {"not_before_the_spell", {{"Name: ", spell - milliseconds(1)}}, {line("Name: ")}},
+        {"new_text_starts_the_spell_again",
+         {{"Na", milliseconds(150)}, {"me: ", milliseconds(150)}, {"", milliseconds(50)}},
+         {prompt("Name: ")}},
+        {"telnet_commands_are_no_new_text",
+         {{"Name: ", milliseconds(150)}, {"\xff\xf1\xff\xfb\x18", milliseconds(50)}},
+         {prompt("Name: ")}},
+        {"a_character_cut_by_the_read_waits_for_the_next_text",
+         {{"Caf\xc3", spell}, {"\xa9\r\n", {}}},
+         {prompt("Caf"), line("\xc3\xa9")}},
+        {"shown_text_is_not_shown_again",
+         {{"Class: ", spell}, {"Welcome to the game\r\n", {}}},
+         {prompt("Class: "), line("Welcome to the game")}},
+        {"unfinished_packet_waits_through_the_spell",
+         {{start_marker + "HP:5", milliseconds(600)}, {"|SP:3" + end_marker, {}}},
+         {line(packet("HP:5|SP:3"))}},
+        {"text_ending_in_cr_waits_for_its_lf",
+         {{"Hello\r", milliseconds(600)}, {"\n", {}}},
+         {line("Hello")}},
+        {"pager_question", {{"*** PRESS RETURN: ", spell}}, {prompt("*** PRESS RETURN: ")}},
+    };
+}
+
+class QuietSpell : public testing::TestWithParam<QuietCase> {};
+
+TEST_P(QuietSpell, HandsOverHeldTextAsTheModelDoes) {
+    const QuietCase& row = GetParam();
+    EXPECT_EQ(feed_timed_and_flush<StreamFramer>(row.chunks, StreamFramer::default_held_limit),
+              row.expected);
+    EXPECT_EQ(feed_timed_and_flush<ReferenceFramer>(row.chunks, StreamFramer::default_held_limit),
+              row.expected)
+        << "the reference disagrees";
+}
+
+INSTANTIATE_TEST_SUITE_P(StreamFramer, QuietSpell, testing::ValuesIn(quiet_cases()),
+                         [](const testing::TestParamInfo<QuietCase>& info) {
+                             return info.param.name;
+                         });
+
+// A packet cut at any place, with or without a quiet spell between the two
+// halves, arrives as one line, whole: a first half is never a prompt even
+// when it holds "HP:" or ends with "> ".
+TEST(StreamFramerPacketCuts, EveryCutPointKeepsThePacketWhole) {
+    const std::string whole = packet("HP:37|MAXHP:50|SP:12> |MAXSP:40");
+    const std::vector<std::string> streams = {whole, "HP: 5/9 > " + whole, whole + "\r\n"};
+    for (const std::string& stream : streams) {
+        for (std::size_t cut = 1; cut < stream.size(); ++cut) {
+            for (const auto pause :
+                 {std::chrono::milliseconds(0), std::chrono::milliseconds(300)}) {
+                const std::vector<TimedChunk> chunks = {{stream.substr(0, cut), pause},
+                                                        {stream.substr(cut), pause}};
+                const auto events =
+                    feed_timed_and_flush<StreamFramer>(chunks, StreamFramer::default_held_limit);
+                EXPECT_EQ(std::count(events.begin(), events.end(), line(whole)), 1)
+                    << testing::PrintToString(line(stream)) << " cut at " << cut << ", paused "
+                    << pause.count() << " ms";
+                EXPECT_EQ(events, feed_timed_and_flush<ReferenceFramer>(
+                                      chunks, StreamFramer::default_held_limit))
+                    << "cut at " << cut;
+            }
+        }
+    }
+}
+
+// Text without a line end goes out as a line once it reaches the limit, so
+// a server that never sends LF cannot grow the held text without bound.
+TEST(StreamFramerHeldLimit, HeldTextReachingTheLimitIsALine) {
+    StreamFramer framer(16);
+    EXPECT_EQ(to_events(framer.feed("0123456789abcdef")),
+              std::vector<Event>{line("0123456789abcdef")});
+    EXPECT_TRUE(framer.feed("0123456789abcde").empty());
+    EXPECT_EQ(to_events(framer.feed("fXY\r\n")), std::vector<Event>{line("0123456789abcdefXY")})
+        << "a line end in the same chunk comes first";
+    EXPECT_EQ(to_events(framer.feed("\xff\xfb\x01" + std::string(20, 'x'))),
+              (std::vector<Event>{echo_on(), line(std::string(20, 'x'))}));
+}
+
+TEST(StreamFramerHeldLimit, AClearedLongTextGivesItsMemoryBack) {
+    HeldText held;
+    static_cast<void>(held.room_for(std::size_t{1} << 20));
+    held.grow_by(std::size_t{1} << 20);
+    held.clear();
+    held.release_large_block();
+    EXPECT_EQ(held.capacity(), 0u);
+    static_cast<void>(held.room_for(100));
+    held.grow_by(100);
+    held.clear();
+    held.release_large_block();
+    EXPECT_GT(held.capacity(), 0u) << "a small block is kept for the next text";
+}
+
 // Streams built from the pieces the framing rules care about, in random
-// order, cut at random: the places where markers, line ends and prompts meet
-// are where an incremental framer can go wrong.
+// order, cut at random: the places where markers, line ends, prompts and
+// telnet commands meet are where an incremental framer can go wrong.
 std::string random_stream(std::mt19937& random) {
     static const std::vector<std::string> pieces = {
-        start_marker, end_marker, "HP:",     "> ",       "\r",       "\n",   "\r\n",
-        "\xff",       "\x1b",     "[999z",   "[998z",    "H",        "P:",   ">",
-        " ",          "text",     "\x1b[0m", "\xc3\xa9", "\xe2\x82", "\xac", "\xf0\x9f\x98\x80"};
+        start_marker, end_marker,   "HP:",          "> ",       "\r",       "\n",
+        "\r\n",       "\xff",       "\x80",         "\x1b",     "[999z",    "[998z",
+        "H",          "P:",         ">",            " ",        "text",     "\x1b[0m",
+        "\xc3\xa9",   "\xe2\x82",   "\xac",         "\xf0\x9f\x98\x80", "\xff\xf9", "\xff\xef",
+        "\xff\xfb\x01", "\xff\xfc\x01", "\xff\xfd",   "\xfb",     "\x01",     "\xff\xfa",
+        "\xff\xf0",   "\xf0",       "\xff\xff",     "\xfa"};
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::uniform_int_distribution<int> count(0, 40);
     std::string stream;
@@ -287,6 +465,12 @@ TEST(StreamFramerRandomStreams, MatchReference) {
         const auto chunks = random_split(stream, random, 1 + i % 16);
         ASSERT_EQ(feed_and_flush<StreamFramer>(chunks), feed_and_flush<ReferenceFramer>(chunks))
             << "stream " << testing::PrintToString(line(stream));
+        // Quiet spells between the chunks, and a held limit the streams reach.
+        const auto timed = with_random_pauses(chunks, random);
+        const std::size_t limit = i % 2 == 0 ? StreamFramer::default_held_limit : 8 + i % 24;
+        ASSERT_EQ(feed_timed_and_flush<StreamFramer>(timed, limit),
+                  feed_timed_and_flush<ReferenceFramer>(timed, limit))
+            << "stream " << testing::PrintToString(line(stream)) << " with pauses, limit " << limit;
     }
 }
 

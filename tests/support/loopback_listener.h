@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -85,6 +86,13 @@ class Peer {
             sent += n > 0 ? static_cast<std::size_t>(n) : 0;
         }
         return sent == bytes.size();
+    }
+
+    // Sends each send at once, so bytes sent one at a time reach the client
+    // in pieces rather than gathered.
+    void send_at_once() {
+        const int on = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     }
 
     // Keeps the kernel from buffering more than about this much of what this

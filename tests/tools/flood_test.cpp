@@ -47,6 +47,19 @@ TEST(FloodText, ChunkSizeDoesNotChangeTheText) {
     EXPECT_EQ(whole_flood(300, 1), whole_flood(300, 1 << 20));
 }
 
+TEST(FloodText, GoAheadFollowsEveryTenthLineWhenAskedFor) {
+    FloodText flood(1000, true);
+    const std::string text = flood.next_chunk(std::size_t{1} << 20);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1000);
+    std::size_t go_aheads = 0;
+    for (auto at = text.find("\n\xff\xf9"); at != std::string::npos;
+         at = text.find("\n\xff\xf9", at + 1)) {
+        ++go_aheads;
+    }
+    EXPECT_EQ(go_aheads, 100U);
+    EXPECT_TRUE(text.ends_with("\xff\xf9"));
+}
+
 TEST(FloodText, NoLinesIsDoneAtOnce) {
     EXPECT_TRUE(FloodText(0).done());
 }

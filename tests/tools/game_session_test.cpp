@@ -106,6 +106,22 @@ TEST_F(Session, NameLogsInWithALineTheClientRecognisesThenAPrompt) {
     EXPECT_EQ(reply.find(packet_start), std::string::npos);
 }
 
+// Asked for, a password follows the name with the echo turned off, so a
+// client hides what is typed; the echo comes back before the game's text.
+TEST_F(Session, PasswordIsAskedWithTheEchoOffWhenAsked) {
+    GameSession guarded(WarSchedule{1h}, roster, true);
+    guarded.greeting();
+    EXPECT_EQ(guarded.handle({"Rook"}, now).text, "Password: \xff\xfb\x01");
+    EXPECT_FALSE(guarded.player().has_value());
+    EXPECT_EQ(guarded.handle({""}, now).text, "Password: ") << "an empty answer asks again";
+    const std::string reply = guarded.handle({"Secretpw1"}, now).text;
+    EXPECT_TRUE(reply.starts_with("\xff\xfc\x01\r\n")) << reply;
+    ASSERT_TRUE(guarded.player().has_value());
+    EXPECT_EQ(guarded.player()->name, "Rook");
+    EXPECT_TRUE(has_login_line(reply));
+    EXPECT_EQ(tail(reply), "HP: 60/60 SP: 40/40 > ");
+}
+
 // Logins one after another, each by a session of its own on one server.
 struct Logins {
     const char* label;

@@ -19,12 +19,16 @@ TEST(Options, DefaultsToPort2222AndTheGame) {
     EXPECT_EQ(options.war_period, 120s);
     EXPECT_FALSE(options.flood.has_value());
     EXPECT_FALSE(options.log_input);
+    EXPECT_FALSE(options.ask_password);
+    EXPECT_FALSE(options.flood_go_ahead);
     EXPECT_FALSE(options.help);
 }
 
 TEST(Options, ReadsEveryOption) {
-    const std::vector<std::string_view> args = {"--port",  "0",      "--war-period", "5",
-                                                "--flood", "200000", "--log-input",  "--help"};
+    const std::vector<std::string_view> args = {
+        "--port",           "0",      "--war-period", "5",
+        "--flood",          "200000", "--log-input",  "--ask-password",
+        "--flood-go-ahead", "--help"};
     const auto parsed = parse_options(args);
     ASSERT_TRUE(std::holds_alternative<Options>(parsed));
     const Options& options = std::get<Options>(parsed);
@@ -32,6 +36,8 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(options.war_period, 5s);
     EXPECT_EQ(options.flood, 200000U);
     EXPECT_TRUE(options.log_input);
+    EXPECT_TRUE(options.ask_password);
+    EXPECT_TRUE(options.flood_go_ahead);
     EXPECT_TRUE(options.help);
 }
 

@@ -79,7 +79,7 @@ void play(int fd, const SessionSettings& settings, Roster& roster,
         return std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - settings.started);
     };
-    GameSession game{WarSchedule{settings.war_period}, roster};
+    GameSession game{WarSchedule{settings.war_period}, roster, settings.ask_password};
     InputLineReader reader;
     std::array<char, 4096> buffer{};
     if (!send_all(fd, game.greeting(), stopping)) {
@@ -107,8 +107,8 @@ void play(int fd, const SessionSettings& settings, Roster& roster,
     send_all(fd, goodbye, stopping);
 }
 
-void flood(int fd, std::uint64_t lines, const std::atomic<bool>& stopping) {
-    FloodText text(lines);
+void flood(int fd, std::uint64_t lines, bool go_ahead, const std::atomic<bool>& stopping) {
+    FloodText text(lines, go_ahead);
     while (!text.done()) {
         if (!send_all(fd, text.next_chunk(flood_chunk), stopping)) {
             return;
@@ -121,7 +121,7 @@ void flood(int fd, std::uint64_t lines, const std::atomic<bool>& stopping) {
 void serve_client(int fd, const SessionSettings& settings, Roster& roster,
                   const std::atomic<bool>& stopping) {
     if (settings.flood) {
-        flood(fd, *settings.flood, stopping);
+        flood(fd, *settings.flood, settings.flood_go_ahead, stopping);
     } else {
         play(fd, settings, roster, stopping);
     }

@@ -30,6 +30,9 @@ std::string FloodText::next_chunk(std::size_t size) {
     out.reserve(size + 256);
     while (!done() && out.size() < size) {
         append_line(out);
+        if (go_ahead_ && next_ % 10 == 9) {
+            out += "\xff\xf9";
+        }
         ++next_;
     }
     return out;

@@ -1,6 +1,7 @@
 #include "practice_server/game_session.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "practice_server/commands.h"
 #include "practice_server/room_view.h"
@@ -11,6 +12,11 @@ namespace practice {
 namespace {
 
 constexpr std::string_view name_prompt = "By what name are you known? > ";
+// Telnet: the server will echo (so the client hides what is typed), and
+// then will not.
+constexpr std::string_view will_echo = "\xff\xfb\x01";
+constexpr std::string_view wont_echo = "\xff\xfc\x01";
+constexpr std::string_view password_prompt = "Password: ";
 constexpr std::size_t shortest_name = 2;
 constexpr std::size_t longest_name = 16;
 constexpr int victory_bonus = 50;
@@ -67,7 +73,10 @@ Reply GameSession::handle(const InputLine& line, std::chrono::milliseconds now) 
     if (trim(line.text) == enable_request && (identified_ || player_)) {
         return enable_packets(now);
     }
-    return player_ ? play(line.text, now) : log_in(line.text, now);
+    if (player_) {
+        return play(line.text, now);
+    }
+    return pending_name_ ? check_password(line.text, now) : log_in(line.text, now);
 }
 
 std::string GameSession::tick(std::chrono::milliseconds now) {
@@ -90,7 +99,25 @@ Reply GameSession::log_in(std::string_view typed, std::chrono::milliseconds now)
     if (!name) {
         return repeat_prompt("A name is 2 to 16 letters, nothing else.", ansi::red);
     }
-    player_ = new_player(*name);
+    if (ask_password_) {
+        pending_name_ = *name;
+        return {std::string(password_prompt) + std::string(will_echo)};
+    }
+    return enter_game(*name, now);
+}
+
+Reply GameSession::check_password(std::string_view typed, std::chrono::milliseconds now) {
+    if (typed.empty()) {
+        return {std::string(password_prompt)};
+    }
+    // The player's Return was not echoed either: the reply starts a line.
+    Reply reply = enter_game(*std::exchange(pending_name_, std::nullopt), now);
+    reply.text = std::string(wont_echo) + "\r\n" + reply.text;
+    return reply;
+}
+
+Reply GameSession::enter_game(const std::string& name, std::chrono::milliseconds now) {
+    player_ = new_player(name);
     const WarSnapshot war = wars_.at(now);
     wars_seen_ = war.events;
     if (war.phase == WarPhase::active) {
@@ -136,6 +163,8 @@ Reply GameSession::repeat_prompt(std::string_view complaint, std::string_view co
     out.line(colour, complaint);
     if (player_) {
         out.raw(prompt());
+    } else if (pending_name_) {
+        out.raw(password_prompt);
     } else {
         out.raw(name_prompt);
     }

@@ -34,7 +34,11 @@ class GameSession {
     static constexpr std::string_view identification = "\x1b[997mMIP_CLIENT\x1b[996m";
     static constexpr std::string_view enable_request = "mip_enable";
 
-    GameSession(WarSchedule wars, Roster& roster) : wars_(wars), roster_(roster) {}
+    // With `ask_password`, a password question follows the name, with the
+    // echo turned off (telnet WILL ECHO) until it is answered; any answer
+    // but an empty one is taken.
+    GameSession(WarSchedule wars, Roster& roster, bool ask_password = false)
+        : wars_(wars), roster_(roster), ask_password_(ask_password) {}
 
     // The banner and the name prompt, sent as soon as the player connects.
     std::string greeting() const;
@@ -54,6 +58,8 @@ class GameSession {
     };
 
     Reply log_in(std::string_view typed, std::chrono::milliseconds now);
+    Reply check_password(std::string_view typed, std::chrono::milliseconds now);
+    Reply enter_game(const std::string& name, std::chrono::milliseconds now);
     Reply play(std::string_view command, std::chrono::milliseconds now);
     Reply enable_packets(std::chrono::milliseconds now);
     Reply repeat_prompt(std::string_view complaint, std::string_view colour) const;
@@ -65,6 +71,9 @@ class GameSession {
     WarSchedule wars_;
     Roster& roster_;
     std::optional<Player> player_;
+    bool ask_password_;
+    // The name given, while its password is awaited.
+    std::optional<std::string> pending_name_;
     bool identified_ = false;
     bool mip_enabled_ = false;
     std::uint64_t wars_seen_ = 0;

@@ -21,8 +21,9 @@ int serve(const Options& options) {
     const Listener listener(options.port);
     // Tests read this line to learn the port when they asked for any.
     std::cout << "Practice server listening on 127.0.0.1:" << listener.port() << std::endl;
-    PracticeServer server(listener, {options.war_period, options.flood,
-                                     std::chrono::steady_clock::now(), options.log_input});
+    PracticeServer server(listener,
+                          {options.war_period, options.flood, std::chrono::steady_clock::now(),
+                           options.log_input, options.ask_password, options.flood_go_ahead});
     server.run(shutdown.fd());
     std::cout << "Practice server stopped." << std::endl;
     return 0;

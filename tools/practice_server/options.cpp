@@ -57,6 +57,14 @@ std::variant<Options, std::string> parse_options(std::span<const std::string_vie
             options.log_input = true;
             continue;
         }
+        if (option == "--ask-password") {
+            options.ask_password = true;
+            continue;
+        }
+        if (option == "--flood-go-ahead") {
+            options.flood_go_ahead = true;
+            continue;
+        }
         if (option != "--port" && option != "--war-period" && option != "--flood") {
             return "unknown option " + std::string(option);
         }
@@ -72,13 +80,16 @@ std::variant<Options, std::string> parse_options(std::span<const std::string_vie
 
 std::string usage() {
     return "Usage: tressil-practice-server [--port N] [--war-period SECONDS] [--flood LINES]\n"
-           "                              [--log-input]\n"
+           "                              [--flood-go-ahead] [--log-input] [--ask-password]\n"
            "\n"
            "A small practice game for the Tressil client, on 127.0.0.1.\n"
            "  --port N              listen on port N (default 2222; 0 takes any free port)\n"
            "  --war-period SECONDS  a war comes round every SECONDS (default 120)\n"
            "  --flood LINES         send each client LINES lines of game text as fast as\n"
            "                        it reads them, then close (for benchmarks)\n"
+           "  --flood-go-ahead      end every tenth flood line with a telnet GA as well\n"
+           "  --ask-password        ask for a password after the name, with the echo\n"
+           "                        turned off the way game servers do (any is taken)\n"
            "  --log-input           print every line a client sends, control characters\n"
            "                        written out (\\e for ESC)\n";
 }

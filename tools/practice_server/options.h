@@ -15,6 +15,8 @@ struct Options {
     std::chrono::seconds war_period{120};
     std::optional<std::uint64_t> flood;  // lines to send each client instead of the game
     bool log_input = false;              // print every line a client sends
+    bool ask_password = false;           // ask for a password, with the echo off
+    bool flood_go_ahead = false;         // a telnet GA after every tenth flood line
     bool help = false;
 };
 
