@@ -41,3 +41,12 @@ std::size_t copy_ascii(std::string_view bytes, char* out) {
     }
     return static_cast<std::size_t>(next - out);
 }
+
+std::string ascii_text(std::string_view bytes) {
+    if (is_ascii(bytes)) {
+        return std::string(bytes);
+    }
+    std::string text(bytes.size(), '\0');
+    text.resize(copy_ascii(bytes, text.data()));
+    return text;
+}
