@@ -150,6 +150,7 @@ idle() {
     window=$(timeout 60 xdotool search --sync --onlyvisible --name "^Tressil MUD" | head -n 1)
     [ -n "$window" ] || { echo "no client window"; return 1; }
     xdotool windowfocus --sync "$window"
+    wait_quiet "$pid" 30 >/dev/null
     xdotool key F5
     wait_for 60 "the connection" has_word "$status" accepted
     wait_quiet "$pid" 30 >/dev/null
@@ -166,19 +167,23 @@ idle() {
     }'
 }
 
-report() { # <mode> <lines> <seconds> <client ticks> <x ticks> <rss delta kib>
-    awk -v mode="$1" -v lines="$2" -v secs="$3" -v c="$4" -v x="$5" -v kib="$6" -v hz="$ticks" '
+# report <mode> <lines> <seconds> <client ticks> <x ticks> <rss delta kib> [share seconds]
+# The share of a core is over the share seconds where given: a paced
+# stream's own length, which a loaded machine's late sends do not stretch.
+report() {
+    awk -v mode="$1" -v lines="$2" -v secs="$3" -v c="$4" -v x="$5" -v kib="$6" \
+        -v share="${7:-$3}" -v hz="$ticks" '
     BEGIN {
         printf "%-6s %8d lines in %6.2f s: %8.0f lines/s; client %5.2f us/line, %5.2f%% of a core;",
-            mode, lines, secs, lines / secs, c / hz / lines * 1e6, c / hz / secs * 100
+            mode, lines, secs, lines / secs, c / hz / lines * 1e6, c / hz / share * 100
         printf " X server %5.2f us/line, %5.2f%% of a core; memory %6.1f B/held line\n",
-            x / hz / lines * 1e6, x / hz / secs * 100, kib * 1024 / lines
+            x / hz / lines * 1e6, x / hz / share * 100, kib * 1024 / lines
     }'
 }
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 read -r p_lines p_secs p_cpu p_x p_kib < <(play paced "$rate" "$seconds")
-report paced "$p_lines" "$p_secs" "$p_cpu" "$p_x" "$p_kib"
+report paced "$p_lines" "$p_secs" "$p_cpu" "$p_x" "$p_kib" "$seconds"
 read -r f_lines f_secs f_cpu f_x f_kib < <(play flood "$flood_lines")
 report flood "$f_lines" "$f_secs" "$f_cpu" "$f_x" "$f_kib"
 idle
