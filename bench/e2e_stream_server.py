@@ -7,7 +7,7 @@
 
 Takes one connection and sends it the stream: RATE lines a second in ticks of
 10 ms for SECONDS, LINES lines as fast as the client reads them, or nothing. The lines
-are what players meet: 16-colour and 256-colour SGR, UTF-8 text, now and then
+are what players meet after the login line: 16-colour and 256-colour SGR, UTF-8 text, now and then
 a prompt, a score line and a room line, and telnet IAC GA after every tenth
 line. The status file gets "accepted TIME" and "sent LINES TIME" (seconds
 since the epoch) as they happen. The connection stays open afterwards, so
@@ -28,7 +28,11 @@ TICK = 0.01
 def line(number):
     """Line `number` of the stream, with its line end (and GA every tenth)."""
     kind = number % 8
-    if kind == 0:
+    if number == 0:
+        # A player's session starts with the login, which ends the client's
+        # watch for it.
+        text = "Welcome back, Rook! Last login: yesterday."
+    elif kind == 0:
         text = f"\x1b[1;31mThe orc hits you with a crushing blow! ({number})\x1b[0m"
     elif kind == 1:
         text = f"\x1b[38;5;208mA flame\x1b[0m licks at \x1b[48;5;17mthe walls\x1b[0m ({number})"
