@@ -79,6 +79,7 @@ void TressilMIPClient::process_queue() {
     // shown after the new connection's messages, and its end, handed over
     // then, no longer concerns the current connection.
     if (pending_connect) {
+        poll_timer->stop();
         return;
     }
     if (socket) {
@@ -93,7 +94,9 @@ void TressilMIPClient::process_queue() {
         const Announcer::Batch announcements(*announcer);
         next = queue_poll.run_pass(handlers, poll_clock);
     }
-    if (next) {
+    if (!next) {
+        poll_timer->stop();
+    } else if (!poll_timer->isActive() || poll_timer->intervalAsDuration() != *next) {
         poll_timer->start(*next);
     }
 }
