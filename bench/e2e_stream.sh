@@ -85,8 +85,8 @@ wait_quiet() {
     local pid=$1 deadline=$((SECONDS + $2)) last busy quiet=0 current
     last=$(cpu_ticks "$pid")
     busy=$(now)
-    while [ "$quiet" -lt 4 ] && [ "$SECONDS" -lt "$deadline" ]; do
-        sleep 0.25
+    while [ "$quiet" -lt 10 ] && [ "$SECONDS" -lt "$deadline" ]; do
+        sleep 0.1
         current=$(cpu_ticks "$pid")
         if [ $((current - last)) -gt 0 ]; then
             busy=$(now)
