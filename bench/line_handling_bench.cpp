@@ -1,5 +1,6 @@
 // How fast server lines are handled:
-//  - the recognisers alone: clean text in, findings out;
+//  - the recognisers alone: clean text in, findings out, on the mix of play
+//    and on text that none of them reads;
 //  - all of process_line's work on the text (packets, login, colour codes,
 //    recognisers) without widgets, and process_line itself on a shown client
 //    (offscreen), on a realistic mix of plain, coloured, score, hunt and
@@ -74,6 +75,36 @@ void BM_RecognisersAlone(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RecognisersAlone);
+
+// The bulk of a flood: text that no recogniser reads, some of it long.
+std::vector<std::string> unread_corpus() {
+    return {
+        "The orc swings at you and misses.",
+        "The orc hits you with a crushing blow!",
+        "You see a rusty sword lying here.",
+        "Rook says, 'anyone up for a hunt near the north gate?'",
+        "A gust of wind blows through the hall.",
+        "You parry the blow and step back towards the door.",
+        "Exits: north, east, down.",
+        "Eve has entered the arena from the east.",
+        "The crowd roars as the two teams meet in the middle of the sand, and the "
+        "banners of both sides snap in the wind above the gates.",
+        "You feel a little better.",
+    };
+}
+
+void BM_RecognisersUnreadText(benchmark::State& state) {
+    const RecogniserTable patterns;
+    const std::vector<std::string> lines = unread_corpus();
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(patterns.find_in_line(lines[next]));
+        next = next + 1 == lines.size() ? 0 : next + 1;
+    }
+    state.counters["lines_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RecognisersUnreadText);
 
 // Everything process_line does to a line's text, without the widgets.
 void handle_text(const RecogniserTable& patterns, const std::string& line) {

@@ -39,8 +39,9 @@ TressilMIPClient::TressilMIPClient(QWidget* master_window)
           QMessageBox::critical(master, title, text);
       }) {
     apply_window_settings(master);
+    // A repeating timer: an idle poll leaves it running, where restarting
+    // one would register it anew with the event loop on every pass.
     poll_timer = new QTimer(this);
-    poll_timer->setSingleShot(true);
     QObject::connect(poll_timer, &QTimer::timeout, this, [this] { process_queue(); });
     war_tick = new QTimer(this);
     war_tick->setSingleShot(true);

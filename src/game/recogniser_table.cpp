@@ -53,12 +53,46 @@ RecogniserTable::RecogniserTable()
       war_end_(R"(The war is over!|(.+) wins the war!)", game_pattern_options()),
       hunting_(R"(Hunt:(.+)Hunted:(.+))", game_pattern_options()),
       login_success_(R"(enters the game\.|logged in successfully|Welcome back|Last login)",
-                     game_pattern_options()) {}
+                     game_pattern_options()),
+      any_of_(game_pattern_options(), RE2::UNANCHORED) {
+    const RE2* in_order[recogniser_count] = {&prompt_,  &level_,  &score_class_, &credits_,
+                                             &kills_,   &deaths_, &team_,        &war_start_,
+                                             &war_end_, &hunting_};
+    any_of_ok_ = std::all_of(std::begin(in_order), std::end(in_order), [this](const RE2* re) {
+        return any_of_.Add(re->pattern(), nullptr) >= 0;
+    });
+    any_of_ok_ = any_of_ok_ && any_of_.Compile();
+}
 
 bool RecogniserTable::ok() const {
     const RE2* all[] = {&prompt_, &level_,     &score_class_, &credits_, &kills_,        &deaths_,
                         &team_,   &war_start_, &war_end_,     &hunting_, &login_success_};
-    return std::all_of(std::begin(all), std::end(all), [](const RE2* re) { return re->ok(); });
+    return any_of_ok_ &&
+           std::all_of(std::begin(all), std::end(all), [](const RE2* re) { return re->ok(); });
+}
+
+// The one pass stops at the first match it sees, so a line that nothing
+// matches (most of them) costs one scan; only a line that something matches
+// is scanned again for the whole list.
+RecogniserTable::Candidates RecogniserTable::candidates(std::string_view clean) const {
+    Candidates all;
+    all.set();
+    if (!any_of_ok_) {
+        return all;
+    }
+    RE2::Set::ErrorInfo error{};
+    if (!any_of_.Match(as_piece(clean), nullptr, &error)) {
+        return error.kind == RE2::Set::kNoError ? Candidates{} : all;
+    }
+    std::vector<int> matched;
+    if (!any_of_.Match(as_piece(clean), &matched, &error)) {
+        return all;
+    }
+    Candidates found;
+    for (const int index : matched) {
+        found.set(static_cast<std::size_t>(index));
+    }
+    return found;
 }
 
 std::optional<HpSp> RecogniserTable::find_prompt(std::string_view clean) const {
@@ -106,26 +140,39 @@ std::optional<HuntFound> RecogniserTable::find_hunt(std::string_view clean) cons
 
 std::vector<Finding> RecogniserTable::find_in_line(std::string_view clean) const {
     std::vector<Finding> found;
-    if (std::optional<HpSp> prompt = find_prompt(clean)) {
-        found.emplace_back(*prompt);
+    const Candidates can = candidates(clean);
+    if (can[prompt]) {
+        if (std::optional<HpSp> hp_sp = find_prompt(clean)) {
+            found.emplace_back(*hp_sp);
+        }
     }
-    find_stat(level_, Stat::level, true, clean, found);
-    find_stat(score_class_, Stat::class_, false, clean, found);
-    find_stat(credits_, Stat::credits, true, clean, found);
-    find_stat(kills_, Stat::kills, true, clean, found);
-    find_stat(deaths_, Stat::deaths, true, clean, found);
-    find_stat(team_, Stat::team, false, clean, found);
-    if (RE2::PartialMatch(as_piece(clean), war_start_)) {
+    const struct {
+        Recogniser which;
+        const RE2& pattern;
+        Stat stat;
+        bool numeric;
+    } stats[] = {
+        {level, level_, Stat::level, true},       {score_class, score_class_, Stat::class_, false},
+        {credits, credits_, Stat::credits, true}, {kills, kills_, Stat::kills, true},
+        {deaths, deaths_, Stat::deaths, true},    {team, team_, Stat::team, false}};
+    for (const auto& one : stats) {
+        if (can[one.which]) {
+            find_stat(one.pattern, one.stat, one.numeric, clean, found);
+        }
+    }
+    if (can[war_start] && RE2::PartialMatch(as_piece(clean), war_start_)) {
         found.emplace_back(WarStarted{});
     }
-    if (RE2::PartialMatch(as_piece(clean), war_end_)) {
+    if (can[war_end] && RE2::PartialMatch(as_piece(clean), war_end_)) {
         found.emplace_back(WarEnded{});
     }
     if (std::optional<RoomFound> room = find_room(clean)) {
         found.emplace_back(std::move(*room));
     }
-    if (std::optional<HuntFound> hunt = find_hunt(clean)) {
-        found.emplace_back(std::move(*hunt));
+    if (can[hunting]) {
+        if (std::optional<HuntFound> hunt = find_hunt(clean)) {
+            found.emplace_back(std::move(*hunt));
+        }
     }
     return found;
 }

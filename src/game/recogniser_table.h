@@ -1,7 +1,9 @@
 #pragma once
 
 #include <re2/re2.h>
+#include <re2/set.h>
 
+#include <bitset>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -11,7 +13,9 @@
 // The patterns that read the game's plain text: the HP/SP prompt, score
 // lines, war announcements, hunt lines and the phrases that end a login.
 // Compiled once; searched anywhere in the text, case-sensitive, "." never
-// matching LF, and "\s" meaning the game's white space.
+// matching LF, and "\s" meaning the game's white space. Most lines match
+// none of them, so one pass of all at once says which can match, and only
+// those are run again for what they capture.
 class RecogniserTable {
   public:
     RecogniserTable();
@@ -33,6 +37,25 @@ class RecogniserTable {
     bool ok() const;
 
   private:
+    // The recognisers of find_in_line, in the order it applies them.
+    enum Recogniser {
+        prompt,
+        level,
+        score_class,
+        credits,
+        kills,
+        deaths,
+        team,
+        war_start,
+        war_end,
+        hunting,
+        recogniser_count
+    };
+    using Candidates = std::bitset<recogniser_count>;
+
+    // The recognisers that match somewhere in the text; all of them where
+    // the one pass cannot tell.
+    Candidates candidates(std::string_view clean) const;
     void find_stat(const RE2& pattern, Stat stat, bool numeric, std::string_view clean,
                    std::vector<Finding>& found) const;
     std::optional<HuntFound> find_hunt(std::string_view clean) const;
@@ -48,4 +71,6 @@ class RecogniserTable {
     RE2 war_end_;
     RE2 hunting_;
     RE2 login_success_;
+    RE2::Set any_of_;
+    bool any_of_ok_ = false;
 };

@@ -93,7 +93,9 @@ void TressilMIPClient::process_queue() {
         const Announcer::Batch announcements(*announcer);
         next = link.run_pass(handlers, poll_clock);
     }
-    if (next) {
+    if (!next) {
+        poll_timer->stop();
+    } else if (!poll_timer->isActive() || poll_timer->intervalAsDuration() != *next) {
         poll_timer->start(*next);
     }
 }

@@ -112,6 +112,20 @@ TEST(RecogniserTable, LoginPhrases) {
     }
 }
 
+// A line far longer than any the game sends, with every recogniser's text
+// spread through it: the one pass over all of them must see each as the
+// recognisers do one by one.
+TEST(RecogniserTable, LongLineFindsEveryRecogniserInOrder) {
+    const std::string filler(256 * 1024, 'x');
+    const std::string line = "Hunt: " + filler + " Hunted: Y " + filler + " Kills: 7 " + filler +
+                             " Red wins the war! " + filler + " HP: 1/2 SP: 3/4";
+    EXPECT_EQ(table().find_in_line(line),
+              (std::vector<Finding>{
+                  HpSp{1, 2, 3, 4}, stat(Stat::kills, "7", 7), WarEnded{},
+                  hunt({filler}, {"Y " + filler + " Kills: 7 " + filler + " Red wins the war! " +
+                                  filler + " HP: 1/2 SP: 3/4"})}));
+}
+
 TEST(RecogniserTable, BytesAboveAsciiAreOrdinaryCharacters) {
     EXPECT_EQ(table().find_in_line("Hunt: \xff Hunted: \x80"),
               std::vector<Finding>{hunt({"\xff"}, {"\x80"})});
