@@ -19,10 +19,13 @@ side channel (MIP) and by what the game prints.
 This build plays on ${TRESSIL_SERVER_HOST}, port 2222. The host is fixed when
 the client is built: a packager builds for the real game's host with
 -DTRESSIL_SERVER_HOST=<host> (and -DTRESSIL_CONTACT_EMAIL=<address> for the
-window title).
+window title).")
+if(TRESSIL_INSTALL_PRACTICE_SERVER)
+    string(APPEND CPACK_PACKAGE_DESCRIPTION "
 
 The package also holds tressil-practice-server, a small practice game on
 127.0.0.1 for trying the client where the real game cannot be reached.")
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

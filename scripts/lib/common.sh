@@ -44,11 +44,45 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ipr
                clang libclang-rt-14-dev desktop-file-utils appstream man-db file dpkg-dev lintian
                fonts-noto-mono dbus at-spi2-core python3-gi gir1.2-atspi-2.0)
 
-# configure_and_build <build dir> [cmake options...]
+# clang-tidy's checks, which scripts/test --full runs over the sources.
+full_test_packages=(clang-tidy)
+
+# configure_and_build <build dir> [cmake options...]: configures the build
+# (its output in <build dir>.configure.log, shown if it fails) and builds it.
+# An environment's CMAKE_CXX_COMPILER_LAUNCHER (ccache, say) applies, as CMake
+# reads it; the scripts use none of their own.
 configure_and_build() {
     local dir=$1
     shift
     cmake -S "$root" -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 ||
         { cat "$dir.configure.log"; return 1; }
     cmake --build "$dir" -j "$jobs"
+}
+
+# build_progress <what is built>: reads a build's output and shows only its
+# progress: a heading at the first step, then "[n/N] file" on one line that a
+# terminal sees rewritten, or a line for each tenth of the steps elsewhere.
+# A build with nothing to do shows nothing.
+build_progress() {
+    local terminal=0
+    [ -t 1 ] && terminal=1
+    awk -v what="$1" -v terminal="$terminal" '
+        match($0, /^\[[0-9]+\/[0-9]+\]/) {
+            step = substr($0, 2, RLENGTH - 2)
+            split(step, n, "/")
+            if (!started) {
+                print "Building " what " (" n[2] " steps)"
+                started = 1
+            }
+            file = $NF
+            sub(/.*\//, "", file)
+            if (terminal) {
+                printf "\r\033[K  [%s] %s", step, file
+            } else if (n[1] == n[2] || int(10 * n[1] / n[2]) > shown) {
+                shown = int(10 * n[1] / n[2])
+                print "  [" step "]"
+            }
+            fflush()
+        }
+        END { if (started && terminal) print "" }'
 }

@@ -9,8 +9,12 @@ Scrollback::Scrollback(ScrollbackLimits limits) : limits_(limits) {
 }
 
 std::string Scrollback::dropped_notice(std::uint64_t count) {
-    return "[" + std::to_string(count) +
-           " older lines were dropped to keep the console's memory bounded]";
+    // Appended, not "[" + string: GCC 12 at -O3 warns falsely (-Wrestrict)
+    // about the insert that operator+ makes of it.
+    std::string notice = "[";
+    notice += std::to_string(count);
+    notice += " older lines were dropped to keep the console's memory bounded]";
+    return notice;
 }
 
 std::size_t Scrollback::storage_of(const Block& block) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # deb_package_test.sh <cpack> <build dir> <game host>
 # Builds the Debian package from the build directory, as a packager would with
-# `cpack -G DEB`, and checks it: exactly the expected files, section games,
+# `cpack -G DEB`, and checks it: exactly the expected files (the practice
+# server only in a package for this machine), section games,
 # dependencies found by dpkg-shlibdeps, the description and the packed client
 # naming the host it was built for, and no lintian errors (its other findings
 # are printed for the record).
@@ -20,7 +21,7 @@ if ! (cd "$work" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$wor
 fi
 deb=$(echo "$work"/out/*.deb)
 dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | sort >"$work/found"
-sort "$here/expected_files.txt" >"$work/expected"
+expected_files "$host" "$work/expected"
 same_files "$work/expected" "$work/found" "the package's files"
 
 status=0
@@ -34,8 +35,16 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6widgets6 libre2- libstdc++6 libc6; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
-dpkg-deb -f "$deb" Description | grep -qF "This build plays on $host, port 2222." ||
+description=$(dpkg-deb -f "$deb" Description)
+grep -qF "This build plays on $host, port 2222." <<<"$description" ||
     fail "the description does not name $host"
+if practice_server_installed "$host"; then
+    grep -qF "also holds tressil-practice-server" <<<"$description" ||
+        fail "the description does not name the practice server it holds"
+else
+    ! grep -qF tressil-practice-server <<<"$description" ||
+        fail "the description names a practice server the package does not hold"
+fi
 
 dpkg-deb -x "$deb" "$work/root"
 "$work/root/usr/games/tressil-client" --version | grep -qxF "game server: $host:2222" ||

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# installed_files_test.sh <cmake> <build dir>
+# installed_files_test.sh <cmake> <build dir> <game host>
 # Installs the build into a scratch directory as a package would (prefix /usr)
-# and checks what desktops and packagers rely on: exactly the expected files;
+# and checks what desktops and packagers rely on: exactly the expected files
+# (the practice server only in a build for this machine, and then named by the
+# client's documents, else named nowhere);
 # a desktop entry and metainfo that the desktop's own validators accept and
 # that name one id with the icons; icons rendered at the size they are filed
 # under; man pages that render without warnings and describe every option the
 # programs' --help gives; and release notes that name the version the client
 # reports.
 set -euo pipefail
-cmake=$1 build=$2
+cmake=$1 build=$2 host=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/check_tools.sh"
 require_tools desktop-file-utils:desktop-file-validate appstream:appstreamcli man-db:man file:file
@@ -18,7 +20,7 @@ trap 'rm -rf "$work"' EXIT
 DESTDIR=$work/root "$cmake" --install "$build" --prefix /usr >"$work/install.log"
 usr=$work/root/usr
 (cd "$usr" && find . -type f | sed 's|^\./||' | sort) >"$work/found"
-sort "$here/expected_files.txt" >"$work/expected"
+expected_files "$host" "$work/expected"
 same_files "$work/expected" "$work/found" "installed files"
 
 status=0
@@ -50,9 +52,23 @@ changelog_head=$(zcat "$usr/share/doc/tressil-client/changelog.gz" | head -n 1)
 [[ "$changelog_head" == "tressil-client ($version) "* ]] ||
     fail "the changelog starts with \"$changelog_head\", the client is $version"
 
+programs=(tressil-client)
+practice_server_installed "$host" && programs+=(tressil-practice-server)
+naming=
+for path in $(cd "$usr/share" && find . -type f | sort); do
+    zcat -f "$usr/share/$path" | grep -qF tressil-practice-server && naming+="$path "
+done
+expected_naming=
+if practice_server_installed "$host"; then
+    expected_naming="./man/man6/tressil-client.6.gz ./man/man6/tressil-practice-server.6.gz "
+    expected_naming+="./metainfo/$id.metainfo.xml "
+fi
+[ "$naming" = "$expected_naming" ] ||
+    fail "the files naming tressil-practice-server are \"$naming\", expected \"$expected_naming\""
+
 # One line per paragraph (MANWIDTH) and ASCII hyphens (C locale), so options
 # are found whole.
-for program in tressil-client tressil-practice-server; do
+for program in "${programs[@]}"; do
     page=$usr/share/man/man6/$program.6.gz
     LC_ALL=C MANWIDTH=2000 man --warnings -l "$page" >"$work/$program.txt" 2>"$work/$program.warnings"
     [ ! -s "$work/$program.warnings" ] || fail "$page: $(cat "$work/$program.warnings")"

@@ -25,7 +25,7 @@ CommandResult score(const Player& player) {
     Output& out = result.out;
     out.line(ansi::bold_yellow, player.name + " the " + player.player_class);
     out.line(field("Class", player.player_class) + "  " +
-             field("Level", "(" + std::to_string(player.level) + ")"));
+             field("Level", std::string("(").append(std::to_string(player.level)) + ")"));
     out.line(field("Credits", std::to_string(player.credits)) + "  " +
              field("Kills", std::to_string(player.kills)) + "  " +
              field("Deaths", std::to_string(player.deaths)));

@@ -53,8 +53,9 @@ void FloodText::append_line(std::string& out) const {
         out += packet.line();
         return;
     }
-    out += ansi::paint(colours[n % colours.size()], "[" + std::to_string(n + 1) + "] " +
-                                                        std::string(other_players[n % 4]) + " " +
+    out += ansi::paint(colours[n % colours.size()], std::string("[").append(std::to_string(n + 1)) +
+                                                        "] " + std::string(other_players[n % 4]) +
+                                                        " " +
                                                         std::string(sayings[n % sayings.size()]));
     out += "\r\n";
 }
