@@ -87,8 +87,8 @@ std::vector<std::string> unread_corpus() {
         "You parry the blow and step back towards the door.",
         "Exits: north, east, down.",
         "Eve has entered the arena from the east.",
-        "The crowd roars as the two teams meet in the middle of the sand, and the "
-        "banners of both sides snap in the wind above the gates.",
+        std::string("The crowd roars as the two teams meet in the middle of the sand, and ") +
+            "the banners of both sides snap in the wind above the gates.",
         "You feel a little better.",
     };
 }

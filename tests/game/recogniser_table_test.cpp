@@ -116,7 +116,7 @@ TEST(RecogniserTable, LoginPhrases) {
 // spread through it: the one pass over all of them must see each as the
 // recognisers do one by one.
 TEST(RecogniserTable, LongLineFindsEveryRecogniserInOrder) {
-    const std::string filler(256 * 1024, 'x');
+    const std::string filler(std::size_t{256} * 1024, 'x');
     const std::string line = "Hunt: " + filler + " Hunted: Y " + filler + " Kills: 7 " + filler +
                              " Red wins the war! " + filler + " HP: 1/2 SP: 3/4";
     EXPECT_EQ(table().find_in_line(line),

@@ -69,6 +69,7 @@ inline std::vector<TimedChunk> with_random_pauses(const std::vector<std::string>
     static constexpr std::array<int, 8> pauses = {0, 0, 0, 50, 100, 150, 199, 200};
     std::uniform_int_distribution<std::size_t> pick(0, pauses.size() - 1);
     std::vector<TimedChunk> timed;
+    timed.reserve(chunks.size());
     for (const std::string& chunk : chunks) {
         timed.push_back({chunk, std::chrono::milliseconds(pauses[pick(random)])});
     }
