@@ -44,12 +44,12 @@ void TressilMIPClient::process_line(std::string_view line) {
         }
         process_mip_data(*body);
         text = without_packets(line);
+        if (is_blank(text)) {
+            return;
+        }
         if (!ascii) {
             ascii_part = without_packets(ascii_part);
         }
-    }
-    if (is_blank(text)) {
-        return;
     }
     const std::string_view recognised = ascii ? text : ascii_part;
     if (!logged_in && patterns.is_login(recognised)) {
@@ -68,8 +68,11 @@ void TressilMIPClient::process_prompt(std::string_view prompt) {
         return;
     }
     add_output_ansi(prompt);
-    if (const std::optional<HpSp> found =
-            patterns.find_prompt(without_colour_codes(ascii_text(prompt)))) {
+    // Most prompts are ASCII throughout: those are read without a copy.
+    const bool ascii = is_ascii(prompt);
+    const std::string ascii_part = ascii ? std::string() : ascii_text(prompt);
+    if (const std::optional<HpSp> found = patterns.find_prompt(
+            without_colour_codes(ascii ? prompt : std::string_view(ascii_part)))) {
         update_hp_sp(found->hp, found->max_hp, found->sp, found->max_sp);
     }
 }
