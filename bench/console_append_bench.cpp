@@ -21,9 +21,9 @@
 #include <optional>
 #include <string>
 
-#include "app/console_view.h"
-#include "app/scrollback_find.h"
-#include "app/sgr_colouring.h"
+#include "app/console/console_view.h"
+#include "app/console/scrollback_find.h"
+#include "app/console/sgr_colouring.h"
 #include "app/tressil_mip_client.h"
 #include "net/stream_framer.h"
 #include "process_memory.h"

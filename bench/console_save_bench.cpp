@@ -16,9 +16,9 @@
 #include <string>
 #include <thread>
 
-#include "app/console_save.h"
-#include "app/console_save_job.h"
-#include "app/console_snapshot.h"
+#include "app/console/console_save.h"
+#include "app/console/console_save_job.h"
+#include "app/console/console_snapshot.h"
 #include "process_memory.h"
 
 namespace {

@@ -45,7 +45,7 @@
 #include <thread>
 
 #include "app/bell_limiter.h"
-#include "app/colour_tag.h"
+#include "app/console/colour_tag.h"
 #include "game/findings.h"
 #include "game/panel_texts.h"
 #include "game/player_state.h"

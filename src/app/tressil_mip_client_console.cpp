@@ -2,8 +2,8 @@
 
 #include <QCheckBox>
 
-#include "app/console_view.h"
-#include "app/sgr_colouring.h"
+#include "app/console/console_view.h"
+#include "app/console/sgr_colouring.h"
 #include "app/tressil_mip_client.h"
 
 void TressilMIPClient::add_output(std::string_view text, ColourTag tag) {

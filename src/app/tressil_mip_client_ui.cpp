@@ -12,8 +12,8 @@
 
 #include "app/announcer.h"
 #include "app/away_notifier.h"
-#include "app/console_find_bar.h"
-#include "app/console_view.h"
+#include "app/console/console_find_bar.h"
+#include "app/console/console_view.h"
 #include "app/fonts.h"
 #include "app/percent_bar.h"
 #include "app/scrolling_column.h"

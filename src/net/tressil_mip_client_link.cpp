@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "app/announcer.h"
-#include "app/console_view.h"
+#include "app/console/console_view.h"
 #include "app/theme.h"
 #include "app/tressil_mip_client.h"
 #include "net/endpoint.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "app/console_view.h"
+#include "app/console/console_view.h"
 #include "app/percent_bar.h"
 #include "app/value_label.h"
 #include "build_config.h"

@@ -11,7 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/console_view.h"
+#include "app/console/console_view.h"
 #include "support/linked_client.h"
 #include "support/qt_printers.h"
 

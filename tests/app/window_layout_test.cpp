@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/console_view.h"
+#include "app/console/console_view.h"
 #include "app/tressil_mip_client.h"
 #include "app/value_label.h"
 #include "support/qt_printers.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/console_view.h"
+#include "app/console/console_view.h"
 #include "app/percent_bar.h"
 #include "support/client_fixture.h"
 #include "support/console_contents.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/console_view.h"
+#include "app/console/console_view.h"
 
 // The console's text with its styles written in: "<red>Hello<white> world\n".
 // A new <tag> appears wherever the style changes; "black" text shows as
