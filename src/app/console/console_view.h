@@ -16,6 +16,7 @@
 #include "app/console/row_position.h"
 #include "app/console/scrollback.h"
 #include "app/console/sgr_colouring.h"
+#include "app/console/split_scrollback.h"
 #include "app/console/text_position.h"
 
 class QAccessibleEvent;
@@ -29,10 +30,9 @@ class QUrl;
 // costs what is in sight. The scroll bar counts lines. Appends are painted
 // at most once a frame (16 ms): a flood costs no paint per line.
 //
-// At the bottom the view follows every append. Scrolled up, it splits: the
-// upper pane stays where the player reads while text arrives, and a lower
-// pane keeps showing the newest lines, so the end is always in sight.
-// Scrolling back to the bottom closes the split.
+// At the bottom the view follows every append. Scrolled up, it splits
+// (SplitScrollback): the upper pane stays where the player reads while text
+// arrives, and a lower pane keeps showing the newest lines.
 class ConsoleView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -67,10 +67,10 @@ class ConsoleView : public QAbstractScrollArea {
     const ConsoleStyles& styles() const { return styles_; }
 
     // Scrolling. The reading position is the top row of the upper pane.
-    bool is_split() const { return split_; }
+    bool is_split() const { return split_.is_split(); }
     // The top row of the pane that shows the end (the whole view, unsplit).
     RowPosition end_top() const;
-    RowPosition reading_top() const { return split_ ? upper_top_ : end_top(); }
+    RowPosition reading_top() const;
     void scroll_by_rows(std::int64_t rows);
     // By whole pages, as PageUp (negative) and PageDown do.
     void scroll_by_pages(std::int64_t pages);
@@ -160,10 +160,8 @@ class ConsoleView : public QAbstractScrollArea {
     void update_scroll_bar();
     void on_scroll_bar_moved(int value);
     void keep_positions_held();
-    std::uint64_t view_rows() const;
-    std::uint64_t end_rows() const;
-    std::int64_t rows_for_reading() const;
-    void open_split_at(RowPosition top);
+    ScrollSpace scroll_space() const;
+    void show_scrolled();
     TextRange unit_at(TextPosition position, SelectBy unit) const;
     void extend_selection_to(const QPoint& viewport_point);
     void auto_scroll();
@@ -181,8 +179,7 @@ class ConsoleView : public QAbstractScrollArea {
     mutable RowCache rows_cache_;
     ConsoleRows rows_;
 
-    bool split_ = false;
-    RowPosition upper_top_;
+    SplitScrollback split_;
     // Set while the view itself moves the scroll bar.
     bool moving_scroll_bar_ = false;
     int wheel_remainder_ = 0;

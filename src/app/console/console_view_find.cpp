@@ -3,10 +3,10 @@
 #include "app/console/scrollback_find.h"
 
 TextPosition ConsoleView::reading_end() const {
-    if (!split_) {
+    if (!split_.is_split()) {
         return text_end();
     }
-    const RowPosition last = moved_by_rows(rows_.span(), upper_top_, rows_for_reading() - 1);
+    const RowPosition last = split_.reading_bottom(scroll_space());
     const std::vector<std::uint32_t>& starts = rows_cache_.row_starts(text_, last.line);
     const std::size_t end =
         last.row + 1 < starts.size() ? starts[last.row + 1] : text_.line_length(last.line);
