@@ -154,11 +154,7 @@ void ConsoleView::show_frame() {
 void ConsoleView::keep_positions_held() {
     const TextPosition first{text_.first_line(), 0};
     split_.keep_from(first.line);
-    if (selection_anchor_) {
-        selection_anchor_ = std::max(*selection_anchor_, first);
-        selection_head_ = std::max(selection_head_, first);
-        anchor_unit_ = {std::max(anchor_unit_.begin, first), std::max(anchor_unit_.end, first)};
-    }
+    selection_.keep_from(first.line);
     if (current_match_ && current_match_->begin < first) {
         current_match_.reset();
     }

@@ -18,6 +18,7 @@
 #include "app/console/sgr_colouring.h"
 #include "app/console/split_scrollback.h"
 #include "app/console/text_position.h"
+#include "app/console/text_selection.h"
 
 class QAccessibleEvent;
 class ConsoleSaver;
@@ -151,8 +152,6 @@ class ConsoleView : public QAbstractScrollArea {
     void scrollContentsBy(int dx, int dy) override;
 
   private:
-    enum class SelectBy { character, word, line };
-
     void show_appended();
     void show_frame();
     void set_point_size(double point_size);
@@ -162,7 +161,6 @@ class ConsoleView : public QAbstractScrollArea {
     void keep_positions_held();
     ScrollSpace scroll_space() const;
     void show_scrolled();
-    TextRange unit_at(TextPosition position, SelectBy unit) const;
     void extend_selection_to(const QPoint& viewport_point);
     void auto_scroll();
     void announce_appended();
@@ -194,10 +192,7 @@ class ConsoleView : public QAbstractScrollArea {
     // Where the text not yet announced to screen readers starts.
     TextPosition unannounced_;
 
-    std::optional<TextPosition> selection_anchor_;
-    TextPosition selection_head_;
-    SelectBy select_by_ = SelectBy::character;
-    TextRange anchor_unit_;
+    TextSelection selection_{text_};
     bool dragging_ = false;
     QTimer auto_scroll_timer_;
     QPoint last_drag_point_;

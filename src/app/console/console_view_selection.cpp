@@ -6,34 +6,28 @@
 #include <QMouseEvent>
 
 #include "app/console/console_view.h"
-#include "app/console/word_bounds.h"
 
 std::optional<TextRange> ConsoleView::selection() const {
-    if (!selection_anchor_ || *selection_anchor_ == selection_head_) {
-        return std::nullopt;
-    }
-    return TextRange{std::min(*selection_anchor_, selection_head_),
-                     std::max(*selection_anchor_, selection_head_)};
+    return selection_.range();
 }
 
 void ConsoleView::select(TextRange range) {
-    selection_anchor_ = range.begin;
-    selection_head_ = range.end;
+    selection_.select(range);
     viewport()->update();
 }
 
 void ConsoleView::select_all() {
-    select({{text_.first_line(), 0}, text_end()});
+    selection_.select_all();
+    viewport()->update();
 }
 
 void ConsoleView::clear_selection() {
-    selection_anchor_.reset();
+    selection_.clear();
     viewport()->update();
 }
 
 std::string ConsoleView::selected_text() const {
-    const std::optional<TextRange> range = selection();
-    return range ? text_.text_between(range->begin, range->end) : std::string();
+    return selection_.text();
 }
 
 void ConsoleView::copy() const {
@@ -42,25 +36,6 @@ void ConsoleView::copy() const {
         QApplication::clipboard()->setText(
             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
-}
-
-TextRange ConsoleView::unit_at(TextPosition position, SelectBy unit) const {
-    switch (unit) {
-        case SelectBy::word: {
-            const auto [begin, end] = word_bounds(text_.line(position.line).text, position.column);
-            return {{position.line, begin}, {position.line, end}};
-        }
-        case SelectBy::line: {
-            const TextPosition begin{position.line, 0};
-            if (position.line < text_.last_line()) {
-                return {begin, {position.line + 1, 0}};
-            }
-            return {begin, text_end()};
-        }
-        case SelectBy::character:
-            break;
-    }
-    return {position, position};
 }
 
 void ConsoleView::mousePressEvent(QMouseEvent* event) {
@@ -78,19 +53,13 @@ void ConsoleView::mousePressEvent(QMouseEvent* event) {
             QApplication::doubleClickInterval() &&
         (event->position().toPoint() - last_double_click_point_).manhattanLength() <
             QApplication::startDragDistance();
+    const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
     if (third_click) {
-        select_by_ = SelectBy::line;
-        anchor_unit_ = unit_at(at, SelectBy::line);
-        select(anchor_unit_);
-    } else if ((event->modifiers() & Qt::ShiftModifier) && selection_anchor_) {
-        select_by_ = SelectBy::character;
-        anchor_unit_ = {*selection_anchor_, *selection_anchor_};
-        extend_selection_to(event->position().toPoint());
-    } else {
-        select_by_ = SelectBy::character;
-        anchor_unit_ = {at, at};
-        select(anchor_unit_);
+        selection_.start(at, TextSelection::Unit::line);
+    } else if (!extend || !selection_.extend_from_anchor(at)) {
+        selection_.start(at, TextSelection::Unit::character);
     }
+    viewport()->update();
     last_double_click_ms_ = -1;
     dragging_ = true;
 }
@@ -99,24 +68,15 @@ void ConsoleView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    const TextPosition at = position_at(event->position().toPoint());
-    select_by_ = SelectBy::word;
-    anchor_unit_ = unit_at(at, SelectBy::word);
-    select(anchor_unit_);
+    selection_.start(position_at(event->position().toPoint()), TextSelection::Unit::word);
+    viewport()->update();
     last_double_click_ms_ = static_cast<qint64>(event->timestamp());
     last_double_click_point_ = event->position().toPoint();
     dragging_ = true;
 }
 
 void ConsoleView::extend_selection_to(const QPoint& viewport_point) {
-    const TextRange unit = unit_at(position_at(viewport_point), select_by_);
-    if (unit.begin < anchor_unit_.begin) {
-        selection_anchor_ = anchor_unit_.end;
-        selection_head_ = unit.begin;
-    } else {
-        selection_anchor_ = anchor_unit_.begin;
-        selection_head_ = unit.end;
-    }
+    selection_.extend_to(position_at(viewport_point));
     viewport()->update();
 }
 
