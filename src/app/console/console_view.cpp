@@ -155,9 +155,7 @@ void ConsoleView::keep_positions_held() {
     const TextPosition first{text_.first_line(), 0};
     split_.keep_from(first.line);
     selection_.keep_from(first.line);
-    if (current_match_ && current_match_->begin < first) {
-        current_match_.reset();
-    }
+    find_.keep_from(first.line);
 }
 
 // Accessibility
@@ -267,7 +265,7 @@ void ConsoleView::reset_zoom() {
 void ConsoleView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(viewport());
     fill_in_strips(painter, viewport()->rect(), palette().color(QPalette::Base));
-    const Highlights marks{selection(), find_ ? &*find_ : nullptr, current_match_};
+    const Highlights marks{selection(), find_.search(), find_.current_match()};
     if (!split_.shows_both_panes(scroll_space())) {
         rows_.paint(painter, viewport()->rect(), reading_top(), marks);
         return;

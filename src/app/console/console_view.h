@@ -12,6 +12,7 @@
 #include "app/console/colour_tag.h"
 #include "app/console/console_rows.h"
 #include "app/console/console_styles.h"
+#include "app/console/find_state.h"
 #include "app/console/row_cache.h"
 #include "app/console/row_position.h"
 #include "app/console/scrollback.h"
@@ -101,7 +102,7 @@ class ConsoleView : public QAbstractScrollArea {
     bool set_find_text(std::string_view needle);
     bool find_next();
     bool find_previous();
-    std::optional<TextRange> current_match() const { return current_match_; }
+    std::optional<TextRange> current_match() const { return find_.current_match(); }
 
     // The console's font size for the session; the debug style keeps its
     // share of it.
@@ -199,8 +200,7 @@ class ConsoleView : public QAbstractScrollArea {
     qint64 last_double_click_ms_ = -1;
     QPoint last_double_click_point_;
 
-    std::optional<CaselessSearch> find_;
-    std::optional<TextRange> current_match_;
+    FindState find_{text_};
 
     ConsoleSaver* saver_ = nullptr;
 };
