@@ -13,7 +13,6 @@
 namespace {
 
 const QColor separator_colour("#444444");
-constexpr std::chrono::milliseconds auto_scroll_period{50};
 constexpr std::chrono::milliseconds frame_period{16};
 
 // Qt hands a fill of many pixel rows to a pool of threads; waking them costs
@@ -46,8 +45,6 @@ ConsoleView::ConsoleView(QWidget* parent, ScrollbackLimits limits)
     // A pointing hand over web addresses.
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    auto_scroll_timer_.setInterval(auto_scroll_period);
-    connect(&auto_scroll_timer_, &QTimer::timeout, this, [this] { auto_scroll(); });
     frame_timer_.setSingleShot(true);
     frame_timer_.setInterval(frame_period);
     connect(&frame_timer_, &QTimer::timeout, this, [this] {

@@ -13,6 +13,7 @@
 #include "app/console/console_rows.h"
 #include "app/console/console_styles.h"
 #include "app/console/find_state.h"
+#include "app/console/mouse_selection.h"
 #include "app/console/row_cache.h"
 #include "app/console/row_position.h"
 #include "app/console/scrollback.h"
@@ -162,8 +163,6 @@ class ConsoleView : public QAbstractScrollArea {
     void keep_positions_held();
     ScrollSpace scroll_space() const;
     void show_scrolled();
-    void extend_selection_to(const QPoint& viewport_point);
-    void auto_scroll();
     void announce_appended();
     void send_accessibility_event(QAccessibleEvent& event);
     bool go_to_match(const std::optional<TextRange>& match);
@@ -194,11 +193,7 @@ class ConsoleView : public QAbstractScrollArea {
     TextPosition unannounced_;
 
     TextSelection selection_{text_};
-    bool dragging_ = false;
-    QTimer auto_scroll_timer_;
-    QPoint last_drag_point_;
-    qint64 last_double_click_ms_ = -1;
-    QPoint last_double_click_point_;
+    MouseSelection mouse_selection_{*this, selection_};
 
     FindState find_{text_};
 

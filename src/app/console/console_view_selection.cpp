@@ -1,4 +1,4 @@
-// ConsoleView: selecting with the mouse, copying, the context menu.
+// ConsoleView: the selection, copying, the mouse events, the context menu.
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -46,72 +46,23 @@ void ConsoleView::mousePressEvent(QMouseEvent* event) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    const TextPosition at = position_at(event->position().toPoint());
-    const bool third_click =
-        last_double_click_ms_ >= 0 &&
-        static_cast<qint64>(event->timestamp()) - last_double_click_ms_ <
-            QApplication::doubleClickInterval() &&
-        (event->position().toPoint() - last_double_click_point_).manhattanLength() <
-            QApplication::startDragDistance();
-    const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
-    if (third_click) {
-        selection_.start(at, TextSelection::Unit::line);
-    } else if (!extend || !selection_.extend_from_anchor(at)) {
-        selection_.start(at, TextSelection::Unit::character);
-    }
-    viewport()->update();
-    last_double_click_ms_ = -1;
-    dragging_ = true;
+    mouse_selection_.press(*event);
 }
 
 void ConsoleView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        return;
+    if (event->button() == Qt::LeftButton) {
+        mouse_selection_.double_click(*event);
     }
-    selection_.start(position_at(event->position().toPoint()), TextSelection::Unit::word);
-    viewport()->update();
-    last_double_click_ms_ = static_cast<qint64>(event->timestamp());
-    last_double_click_point_ = event->position().toPoint();
-    dragging_ = true;
-}
-
-void ConsoleView::extend_selection_to(const QPoint& viewport_point) {
-    selection_.extend_to(position_at(viewport_point));
-    viewport()->update();
 }
 
 void ConsoleView::mouseMoveEvent(QMouseEvent* event) {
     show_link_cursor(event->position().toPoint());
-    if (!dragging_ || !(event->buttons() & Qt::LeftButton)) {
-        return;
-    }
-    last_drag_point_ = event->position().toPoint();
-    extend_selection_to(last_drag_point_);
-    const bool outside = last_drag_point_.y() < 0 || last_drag_point_.y() >= viewport()->height();
-    if (outside && !auto_scroll_timer_.isActive()) {
-        auto_scroll_timer_.start();
-    } else if (!outside) {
-        auto_scroll_timer_.stop();
-    }
-}
-
-// A drag above or below the view scrolls it, a row at a time.
-void ConsoleView::auto_scroll() {
-    scroll_by_rows(last_drag_point_.y() < 0 ? -1 : 1);
-    extend_selection_to(last_drag_point_);
+    mouse_selection_.move(*event);
 }
 
 void ConsoleView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        return;
-    }
-    dragging_ = false;
-    auto_scroll_timer_.stop();
-    QClipboard* clipboard = QApplication::clipboard();
-    if (selection() && clipboard->supportsSelection()) {
-        const std::string text = selected_text();
-        clipboard->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                           QClipboard::Selection);
+    if (event->button() == Qt::LeftButton) {
+        mouse_selection_.release();
     }
 }
 
