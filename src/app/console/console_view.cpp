@@ -12,7 +12,6 @@
 
 namespace {
 
-const QColor separator_colour("#444444");
 constexpr std::chrono::milliseconds frame_period{16};
 
 // Qt hands a fill of many pixel rows to a pool of threads; waking them costs
@@ -189,30 +188,6 @@ TextPosition ConsoleView::text_end() const {
     return {text_.last_line(), text_.line_length(text_.last_line())};
 }
 
-ScrollSpace ConsoleView::scroll_space() const {
-    return {rows_.span(), viewport()->height(), styles_.row_height()};
-}
-
-QRect ConsoleView::end_area() const {
-    if (!split_.is_split()) {
-        return {};
-    }
-    const int height = split_.end_height(scroll_space());
-    return {0, viewport()->height() - height, viewport()->width(), height};
-}
-
-QRect ConsoleView::reading_area() const {
-    return {0, 0, viewport()->width(), split_.reading_height(scroll_space())};
-}
-
-RowPosition ConsoleView::end_top() const {
-    return split_.end_top(scroll_space());
-}
-
-RowPosition ConsoleView::reading_top() const {
-    return split_.reading_top(scroll_space());
-}
-
 void ConsoleView::relayout() {
     rows_cache_.set_metrics(
         styles_.wrap_metrics(std::max(1, viewport()->width() - 2 * ConsoleRows::margin)));
@@ -262,37 +237,5 @@ void ConsoleView::reset_zoom() {
 void ConsoleView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(viewport());
     fill_in_strips(painter, viewport()->rect(), palette().color(QPalette::Base));
-    const Highlights marks{selection(), find_.search(), find_.current_match()};
-    if (!split_.shows_both_panes(scroll_space())) {
-        rows_.paint(painter, viewport()->rect(), reading_top(), marks);
-        return;
-    }
-    const QRect reading = reading_area();
-    const QRect end = end_area();
-    painter.save();
-    painter.setClipRect(reading);
-    rows_.paint(painter, reading, reading_top(), marks);
-    painter.restore();
-    painter.fillRect(
-        QRect(0, reading.bottom() + 1, reading.width(), SplitScrollback::separator_height),
-        separator_colour);
-    painter.setClipRect(end);
-    rows_.paint(painter, end, end_top(), marks);
-}
-
-TextPosition ConsoleView::position_at(const QPoint& viewport_point) const {
-    if (split_.shows_both_panes(scroll_space()) && viewport_point.y() >= end_area().top()) {
-        return rows_.position_at(viewport_point, end_area(), end_top());
-    }
-    return rows_.position_at(viewport_point, reading_area(), reading_top());
-}
-
-std::optional<QRect> ConsoleView::character_rect(TextPosition position) const {
-    if (auto rect = rows_.character_rect(position, reading_area(), reading_top())) {
-        return rect;
-    }
-    if (split_.shows_both_panes(scroll_space())) {
-        return rows_.character_rect(position, end_area(), end_top());
-    }
-    return std::nullopt;
+    panes_.paint(painter, {selection(), find_.search(), find_.current_match()});
 }

@@ -10,6 +10,7 @@
 
 #include "app/console/caseless_search.h"
 #include "app/console/colour_tag.h"
+#include "app/console/console_panes.h"
 #include "app/console/console_rows.h"
 #include "app/console/console_styles.h"
 #include "app/console/find_state.h"
@@ -72,8 +73,8 @@ class ConsoleView : public QAbstractScrollArea {
     // Scrolling. The reading position is the top row of the upper pane.
     bool is_split() const { return split_.is_split(); }
     // The top row of the pane that shows the end (the whole view, unsplit).
-    RowPosition end_top() const;
-    RowPosition reading_top() const;
+    RowPosition end_top() const { return panes_.end_top(); }
+    RowPosition reading_top() const { return panes_.reading_top(); }
     void scroll_by_rows(std::int64_t rows);
     // By whole pages, as PageUp (negative) and PageDown do.
     void scroll_by_pages(std::int64_t pages);
@@ -83,8 +84,8 @@ class ConsoleView : public QAbstractScrollArea {
     void show_position(TextPosition position);
 
     // The panes, in viewport coordinates; the lower one is empty unsplit.
-    QRect reading_area() const;
-    QRect end_area() const;
+    QRect reading_area() const { return panes_.reading_area(); }
+    QRect end_area() const { return panes_.end_area(); }
 
     // Selection; copying gives exactly the characters received, LF between
     // lines.
@@ -127,8 +128,12 @@ class ConsoleView : public QAbstractScrollArea {
     std::optional<std::string> web_address_under(const QPoint& viewport_point) const;
 
     // For the accessibility interface.
-    TextPosition position_at(const QPoint& viewport_point) const;
-    std::optional<QRect> character_rect(TextPosition position) const;
+    TextPosition position_at(const QPoint& viewport_point) const {
+        return panes_.position_at(viewport_point);
+    }
+    std::optional<QRect> character_rect(TextPosition position) const {
+        return panes_.character_rect(position);
+    }
     // Characters announced as inserted at most per batch: the newest are
     // announced when a pass brings more.
     static constexpr std::size_t most_announced = std::size_t{64} << 10;
@@ -161,7 +166,6 @@ class ConsoleView : public QAbstractScrollArea {
     void update_scroll_bar();
     void on_scroll_bar_moved(int value);
     void keep_positions_held();
-    ScrollSpace scroll_space() const;
     void show_scrolled();
     void announce_appended();
     void send_accessibility_event(QAccessibleEvent& event);
@@ -178,6 +182,7 @@ class ConsoleView : public QAbstractScrollArea {
     ConsoleRows rows_;
 
     SplitScrollback split_;
+    ConsolePanes panes_{*this, split_, rows_, styles_};
     // Set while the view itself moves the scroll bar.
     bool moving_scroll_bar_ = false;
     int wheel_remainder_ = 0;

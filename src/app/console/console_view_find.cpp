@@ -5,7 +5,7 @@ TextPosition ConsoleView::reading_end() const {
     if (!split_.is_split()) {
         return text_end();
     }
-    const RowPosition last = split_.reading_bottom(scroll_space());
+    const RowPosition last = split_.reading_bottom(panes_.space());
     const std::vector<std::uint32_t>& starts = rows_cache_.row_starts(text_, last.line);
     const std::size_t end =
         last.row + 1 < starts.size() ? starts[last.row + 1] : text_.line_length(last.line);

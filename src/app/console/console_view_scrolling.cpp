@@ -13,7 +13,7 @@ constexpr int wheel_notch = 120;
 }  // namespace
 
 void ConsoleView::update_scroll_bar() {
-    const ScrollBarPlace place = split_.scroll_bar(scroll_space());
+    const ScrollBarPlace place = split_.scroll_bar(panes_.space());
     QScrollBar* bar = verticalScrollBar();
     moving_scroll_bar_ = true;
     bar->setRange(0, place.maximum);
@@ -49,23 +49,23 @@ void ConsoleView::follow_end() {
 }
 
 void ConsoleView::scroll_by_rows(std::int64_t rows) {
-    split_.scroll_by_rows(scroll_space(), rows);
+    split_.scroll_by_rows(panes_.space(), rows);
     show_scrolled();
 }
 
 void ConsoleView::scroll_by_pages(std::int64_t pages) {
-    split_.scroll_by_pages(scroll_space(), pages);
+    split_.scroll_by_pages(panes_.space(), pages);
     show_scrolled();
 }
 
 void ConsoleView::scroll_to_top() {
-    if (split_.scroll_to_top(scroll_space())) {
+    if (split_.scroll_to_top(panes_.space())) {
         show_scrolled();
     }
 }
 
 void ConsoleView::show_position(TextPosition position) {
-    if (split_.show_row(scroll_space(), rows_.row_of(position))) {
+    if (split_.show_row(panes_.space(), rows_.row_of(position))) {
         show_scrolled();
     }
 }
