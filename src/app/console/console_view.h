@@ -10,6 +10,7 @@
 
 #include "app/console/caseless_search.h"
 #include "app/console/colour_tag.h"
+#include "app/console/console_links.h"
 #include "app/console/console_panes.h"
 #include "app/console/console_rows.h"
 #include "app/console/console_styles.h"
@@ -125,7 +126,9 @@ class ConsoleView : public QAbstractScrollArea {
     // their own function here. By default the desktop's browser.
     std::function<void(const QUrl& url)> open_url;
     // The address under a point of the viewport, if any.
-    std::optional<std::string> web_address_under(const QPoint& viewport_point) const;
+    std::optional<std::string> web_address_under(const QPoint& viewport_point) const {
+        return links_.address_under(viewport_point);
+    }
 
     // For the accessibility interface.
     TextPosition position_at(const QPoint& viewport_point) const {
@@ -173,8 +176,6 @@ class ConsoleView : public QAbstractScrollArea {
     TextPosition reading_end() const;
     TextPosition text_end() const;
     void install_shortcuts();
-    bool open_link_at(const QMouseEvent& event);
-    void show_link_cursor(const QPoint& viewport_point);
 
     Scrollback text_;
     ConsoleStyles styles_;
@@ -183,6 +184,7 @@ class ConsoleView : public QAbstractScrollArea {
 
     SplitScrollback split_;
     ConsolePanes panes_{*this, split_, rows_, styles_};
+    ConsoleLinks links_{*this, text_, panes_};
     // Set while the view itself moves the scroll bar.
     bool moving_scroll_bar_ = false;
     int wheel_remainder_ = 0;

@@ -39,7 +39,7 @@ void ConsoleView::copy() const {
 }
 
 void ConsoleView::mousePressEvent(QMouseEvent* event) {
-    if (open_link_at(*event)) {
+    if (links_.open_at(*event, open_url)) {
         return;
     }
     if (event->button() != Qt::LeftButton) {
@@ -56,7 +56,7 @@ void ConsoleView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ConsoleView::mouseMoveEvent(QMouseEvent* event) {
-    show_link_cursor(event->position().toPoint());
+    links_.show_cursor(event->position().toPoint());
     mouse_selection_.move(*event);
 }
 
