@@ -148,10 +148,10 @@ void ConsoleView::show_frame() {
 
 // Old lines were dropped: what pointed into them points to the first line.
 void ConsoleView::keep_positions_held() {
-    const TextPosition first{text_.first_line(), 0};
-    split_.keep_from(first.line);
-    selection_.keep_from(first.line);
-    find_.keep_from(first.line);
+    const std::uint64_t first = text_.first_line();
+    split_.keep_from(first);
+    selection_.keep_from(first);
+    find_.keep_from(first);
 }
 
 // Accessibility

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/console/caseless_search.h"
 #include "app/console/colour_tag.h"
 #include "app/console/console_links.h"
 #include "app/console/console_panes.h"
