@@ -12,11 +12,6 @@
 
 namespace {
 
-const QColor separator_colour("#444444");
-constexpr int separator_height = 3;
-// Views lower than this do not split: each pane would be too small to read.
-constexpr std::uint64_t fewest_rows_to_split = 6;
-constexpr std::chrono::milliseconds auto_scroll_period{50};
 constexpr std::chrono::milliseconds frame_period{16};
 
 // Qt hands a fill of many pixel rows to a pool of threads; waking them costs
@@ -49,8 +44,6 @@ ConsoleView::ConsoleView(QWidget* parent, ScrollbackLimits limits)
     // A pointing hand over web addresses.
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    auto_scroll_timer_.setInterval(auto_scroll_period);
-    connect(&auto_scroll_timer_, &QTimer::timeout, this, [this] { auto_scroll(); });
     frame_timer_.setSingleShot(true);
     frame_timer_.setInterval(frame_period);
     connect(&frame_timer_, &QTimer::timeout, this, [this] {
@@ -155,18 +148,10 @@ void ConsoleView::show_frame() {
 
 // Old lines were dropped: what pointed into them points to the first line.
 void ConsoleView::keep_positions_held() {
-    const TextPosition first{text_.first_line(), 0};
-    if (upper_top_.line < first.line) {
-        upper_top_ = {first.line, 0};
-    }
-    if (selection_anchor_) {
-        selection_anchor_ = std::max(*selection_anchor_, first);
-        selection_head_ = std::max(selection_head_, first);
-        anchor_unit_ = {std::max(anchor_unit_.begin, first), std::max(anchor_unit_.end, first)};
-    }
-    if (current_match_ && current_match_->begin < first) {
-        current_match_.reset();
-    }
+    const std::uint64_t first = text_.first_line();
+    split_.keep_from(first);
+    selection_.keep_from(first);
+    find_.keep_from(first);
 }
 
 // Accessibility
@@ -201,40 +186,6 @@ void ConsoleView::announce_appended() {
 
 TextPosition ConsoleView::text_end() const {
     return {text_.last_line(), text_.line_length(text_.last_line())};
-}
-
-std::uint64_t ConsoleView::view_rows() const {
-    return std::max(1, viewport()->height() / styles_.row_height());
-}
-
-std::uint64_t ConsoleView::end_rows() const {
-    if (!split_) {
-        return view_rows();
-    }
-    return view_rows() >= fewest_rows_to_split ? view_rows() / 3 : 0;
-}
-
-QRect ConsoleView::end_area() const {
-    if (!split_) {
-        return {};
-    }
-    const int height = static_cast<int>(end_rows()) * styles_.row_height();
-    return {0, viewport()->height() - height, viewport()->width(), height};
-}
-
-QRect ConsoleView::reading_area() const {
-    if (!split_ || end_rows() == 0) {
-        return viewport()->rect();
-    }
-    return {0, 0, viewport()->width(), end_area().top() - separator_height};
-}
-
-std::int64_t ConsoleView::rows_for_reading() const {
-    return std::max(1, reading_area().height() / styles_.row_height());
-}
-
-RowPosition ConsoleView::end_top() const {
-    return top_showing_end(rows_.span(), end_rows());
 }
 
 void ConsoleView::relayout() {
@@ -286,36 +237,5 @@ void ConsoleView::reset_zoom() {
 void ConsoleView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(viewport());
     fill_in_strips(painter, viewport()->rect(), palette().color(QPalette::Base));
-    const Highlights marks{selection(), find_ ? &*find_ : nullptr, current_match_};
-    if (!split_ || end_rows() == 0) {
-        rows_.paint(painter, viewport()->rect(), reading_top(), marks);
-        return;
-    }
-    const QRect reading = reading_area();
-    const QRect end = end_area();
-    painter.save();
-    painter.setClipRect(reading);
-    rows_.paint(painter, reading, upper_top_, marks);
-    painter.restore();
-    painter.fillRect(QRect(0, reading.bottom() + 1, reading.width(), separator_height),
-                     separator_colour);
-    painter.setClipRect(end);
-    rows_.paint(painter, end, end_top(), marks);
-}
-
-TextPosition ConsoleView::position_at(const QPoint& viewport_point) const {
-    if (split_ && end_rows() > 0 && viewport_point.y() >= end_area().top()) {
-        return rows_.position_at(viewport_point, end_area(), end_top());
-    }
-    return rows_.position_at(viewport_point, reading_area(), reading_top());
-}
-
-std::optional<QRect> ConsoleView::character_rect(TextPosition position) const {
-    if (auto rect = rows_.character_rect(position, reading_area(), reading_top())) {
-        return rect;
-    }
-    if (split_ && end_rows() > 0) {
-        return rows_.character_rect(position, end_area(), end_top());
-    }
-    return std::nullopt;
+    panes_.paint(painter, {selection(), find_.search(), find_.current_match()});
 }

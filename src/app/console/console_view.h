@@ -8,15 +8,20 @@
 #include <string>
 #include <string_view>
 
-#include "app/console/caseless_search.h"
 #include "app/console/colour_tag.h"
+#include "app/console/console_links.h"
+#include "app/console/console_panes.h"
 #include "app/console/console_rows.h"
 #include "app/console/console_styles.h"
+#include "app/console/find_state.h"
+#include "app/console/mouse_selection.h"
 #include "app/console/row_cache.h"
 #include "app/console/row_position.h"
 #include "app/console/scrollback.h"
 #include "app/console/sgr_colouring.h"
+#include "app/console/split_scrollback.h"
 #include "app/console/text_position.h"
+#include "app/console/text_selection.h"
 
 class QAccessibleEvent;
 class ConsoleSaver;
@@ -29,10 +34,9 @@ class QUrl;
 // costs what is in sight. The scroll bar counts lines. Appends are painted
 // at most once a frame (16 ms): a flood costs no paint per line.
 //
-// At the bottom the view follows every append. Scrolled up, it splits: the
-// upper pane stays where the player reads while text arrives, and a lower
-// pane keeps showing the newest lines, so the end is always in sight.
-// Scrolling back to the bottom closes the split.
+// At the bottom the view follows every append. Scrolled up, it splits
+// (SplitScrollback): the upper pane stays where the player reads while text
+// arrives, and a lower pane keeps showing the newest lines.
 class ConsoleView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -67,10 +71,10 @@ class ConsoleView : public QAbstractScrollArea {
     const ConsoleStyles& styles() const { return styles_; }
 
     // Scrolling. The reading position is the top row of the upper pane.
-    bool is_split() const { return split_; }
+    bool is_split() const { return split_.is_split(); }
     // The top row of the pane that shows the end (the whole view, unsplit).
-    RowPosition end_top() const;
-    RowPosition reading_top() const { return split_ ? upper_top_ : end_top(); }
+    RowPosition end_top() const { return panes_.end_top(); }
+    RowPosition reading_top() const { return panes_.reading_top(); }
     void scroll_by_rows(std::int64_t rows);
     // By whole pages, as PageUp (negative) and PageDown do.
     void scroll_by_pages(std::int64_t pages);
@@ -80,8 +84,8 @@ class ConsoleView : public QAbstractScrollArea {
     void show_position(TextPosition position);
 
     // The panes, in viewport coordinates; the lower one is empty unsplit.
-    QRect reading_area() const;
-    QRect end_area() const;
+    QRect reading_area() const { return panes_.reading_area(); }
+    QRect end_area() const { return panes_.end_area(); }
 
     // Selection; copying gives exactly the characters received, LF between
     // lines.
@@ -100,7 +104,7 @@ class ConsoleView : public QAbstractScrollArea {
     bool set_find_text(std::string_view needle);
     bool find_next();
     bool find_previous();
-    std::optional<TextRange> current_match() const { return current_match_; }
+    std::optional<TextRange> current_match() const { return find_.current_match(); }
 
     // The console's font size for the session; the debug style keeps its
     // share of it.
@@ -121,11 +125,17 @@ class ConsoleView : public QAbstractScrollArea {
     // their own function here. By default the desktop's browser.
     std::function<void(const QUrl& url)> open_url;
     // The address under a point of the viewport, if any.
-    std::optional<std::string> web_address_under(const QPoint& viewport_point) const;
+    std::optional<std::string> web_address_under(const QPoint& viewport_point) const {
+        return links_.address_under(viewport_point);
+    }
 
     // For the accessibility interface.
-    TextPosition position_at(const QPoint& viewport_point) const;
-    std::optional<QRect> character_rect(TextPosition position) const;
+    TextPosition position_at(const QPoint& viewport_point) const {
+        return panes_.position_at(viewport_point);
+    }
+    std::optional<QRect> character_rect(TextPosition position) const {
+        return panes_.character_rect(position);
+    }
     // Characters announced as inserted at most per batch: the newest are
     // announced when a pass brings more.
     static constexpr std::size_t most_announced = std::size_t{64} << 10;
@@ -151,8 +161,6 @@ class ConsoleView : public QAbstractScrollArea {
     void scrollContentsBy(int dx, int dy) override;
 
   private:
-    enum class SelectBy { character, word, line };
-
     void show_appended();
     void show_frame();
     void set_point_size(double point_size);
@@ -160,29 +168,22 @@ class ConsoleView : public QAbstractScrollArea {
     void update_scroll_bar();
     void on_scroll_bar_moved(int value);
     void keep_positions_held();
-    std::uint64_t view_rows() const;
-    std::uint64_t end_rows() const;
-    std::int64_t rows_for_reading() const;
-    void open_split_at(RowPosition top);
-    TextRange unit_at(TextPosition position, SelectBy unit) const;
-    void extend_selection_to(const QPoint& viewport_point);
-    void auto_scroll();
+    void show_scrolled();
     void announce_appended();
     void send_accessibility_event(QAccessibleEvent& event);
     bool go_to_match(const std::optional<TextRange>& match);
     TextPosition reading_end() const;
     TextPosition text_end() const;
     void install_shortcuts();
-    bool open_link_at(const QMouseEvent& event);
-    void show_link_cursor(const QPoint& viewport_point);
 
     Scrollback text_;
     ConsoleStyles styles_;
     mutable RowCache rows_cache_;
     ConsoleRows rows_;
 
-    bool split_ = false;
-    RowPosition upper_top_;
+    SplitScrollback split_;
+    ConsolePanes panes_{*this, split_, rows_, styles_};
+    ConsoleLinks links_{*this, text_, panes_};
     // Set while the view itself moves the scroll bar.
     bool moving_scroll_bar_ = false;
     int wheel_remainder_ = 0;
@@ -197,18 +198,10 @@ class ConsoleView : public QAbstractScrollArea {
     // Where the text not yet announced to screen readers starts.
     TextPosition unannounced_;
 
-    std::optional<TextPosition> selection_anchor_;
-    TextPosition selection_head_;
-    SelectBy select_by_ = SelectBy::character;
-    TextRange anchor_unit_;
-    bool dragging_ = false;
-    QTimer auto_scroll_timer_;
-    QPoint last_drag_point_;
-    qint64 last_double_click_ms_ = -1;
-    QPoint last_double_click_point_;
+    TextSelection selection_{text_};
+    MouseSelection mouse_selection_{*this, selection_};
 
-    std::optional<CaselessSearch> find_;
-    std::optional<TextRange> current_match_;
+    FindState find_{text_};
 
     ConsoleSaver* saver_ = nullptr;
 };

@@ -12,19 +12,20 @@ constexpr int wheel_notch = 120;
 
 }  // namespace
 
-// The bar counts lines: its end is the top line of a whole view that shows
-// the end, and reaching it closes the split.
 void ConsoleView::update_scroll_bar() {
-    const std::uint64_t first = text_.first_line();
-    const int maximum = static_cast<int>(top_showing_end(rows_.span(), view_rows()).line - first);
-    const int value =
-        split_ ? std::min(maximum, static_cast<int>(upper_top_.line - first)) : maximum;
+    const ScrollBarPlace place = split_.scroll_bar(panes_.space());
     QScrollBar* bar = verticalScrollBar();
     moving_scroll_bar_ = true;
-    bar->setRange(0, maximum);
-    bar->setPageStep(static_cast<int>(view_rows()));
-    bar->setValue(value);
+    bar->setRange(0, place.maximum);
+    bar->setPageStep(place.page);
+    bar->setValue(place.value);
     moving_scroll_bar_ = false;
+}
+
+// Every move shows the view and the bar where the split has them.
+void ConsoleView::show_scrolled() {
+    update_scroll_bar();
+    viewport()->update();
 }
 
 void ConsoleView::scrollContentsBy(int /*dx*/, int /*dy*/) {
@@ -37,56 +38,35 @@ void ConsoleView::on_scroll_bar_moved(int value) {
     if (value >= verticalScrollBar()->maximum()) {
         follow_end();
     } else {
-        open_split_at({text_.first_line() + static_cast<std::uint64_t>(value), 0});
+        split_.open_at({text_.first_line() + static_cast<std::uint64_t>(value), 0});
+        show_scrolled();
     }
 }
 
 void ConsoleView::follow_end() {
-    split_ = false;
-    update_scroll_bar();
-    viewport()->update();
-}
-
-void ConsoleView::open_split_at(RowPosition top) {
-    split_ = true;
-    upper_top_ = top;
-    update_scroll_bar();
-    viewport()->update();
+    split_.follow_end();
+    show_scrolled();
 }
 
 void ConsoleView::scroll_by_rows(std::int64_t rows) {
-    const RowSpan lines = rows_.span();
-    const RowPosition bottom = top_showing_end(lines, view_rows());
-    const RowPosition to = moved_by_rows(lines, split_ ? upper_top_ : bottom, rows);
-    if (to >= bottom) {
-        follow_end();
-    } else {
-        open_split_at(to);
-    }
+    split_.scroll_by_rows(panes_.space(), rows);
+    show_scrolled();
+}
+
+void ConsoleView::scroll_by_pages(std::int64_t pages) {
+    split_.scroll_by_pages(panes_.space(), pages);
+    show_scrolled();
 }
 
 void ConsoleView::scroll_to_top() {
-    if (top_showing_end(rows_.span(), view_rows()) > RowPosition{text_.first_line(), 0}) {
-        open_split_at({text_.first_line(), 0});
+    if (split_.scroll_to_top(panes_.space())) {
+        show_scrolled();
     }
 }
 
 void ConsoleView::show_position(TextPosition position) {
-    const RowSpan lines = rows_.span();
-    const RowPosition row = rows_.row_of(position);
-    if (row >= end_top()) {
-        return;  // in the pane that shows the end
-    }
-    const std::int64_t reading_rows = rows_for_reading();
-    if (split_ && row >= upper_top_ && row <= moved_by_rows(lines, upper_top_, reading_rows - 1)) {
-        return;
-    }
-    // With a third of the pane above it, for context.
-    const RowPosition top = moved_by_rows(lines, row, -reading_rows / 3);
-    if (top >= top_showing_end(lines, view_rows())) {
-        follow_end();
-    } else {
-        open_split_at(top);
+    if (split_.show_row(panes_.space(), rows_.row_of(position))) {
+        show_scrolled();
     }
 }
 
@@ -101,11 +81,6 @@ void ConsoleView::wheelEvent(QWheelEvent* event) {
         scroll_by_rows(-std::int64_t{notches} * QApplication::wheelScrollLines());
     }
     event->accept();
-}
-
-void ConsoleView::scroll_by_pages(std::int64_t pages) {
-    // A page keeps one row of the last in sight.
-    scroll_by_rows(pages * std::max<std::int64_t>(rows_for_reading() - 1, 1));
 }
 
 void ConsoleView::keyPressEvent(QKeyEvent* event) {

@@ -1,14 +1,15 @@
-// ConsoleView: web addresses, opened on Ctrl+click, a pointing hand over them.
+#include "app/console/console_links.h"
+
+#include <QAbstractScrollArea>
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QUrl>
 
-#include "app/console/console_view.h"
 #include "app/console/web_address.h"
 
-std::optional<std::string> ConsoleView::web_address_under(const QPoint& viewport_point) const {
-    const TextPosition at = position_at(viewport_point);
-    const std::optional<QRect> cell = character_rect(at);
+std::optional<std::string> ConsoleLinks::address_under(const QPoint& viewport_point) const {
+    const TextPosition at = panes_.position_at(viewport_point);
+    const std::optional<QRect> cell = panes_.character_rect(at);
     if (!cell || !cell->contains(viewport_point)) {
         return std::nullopt;
     }
@@ -22,19 +23,20 @@ std::optional<std::string> ConsoleView::web_address_under(const QPoint& viewport
 
 // Only an address that Qt reads as http or https with a host is opened:
 // nothing else in the text is ever handed to the desktop.
-bool ConsoleView::open_link_at(const QMouseEvent& event) {
+bool ConsoleLinks::open_at(const QMouseEvent& event,
+                           const std::function<void(const QUrl&)>& open) const {
     if (event.button() != Qt::LeftButton || !(event.modifiers() & Qt::ControlModifier)) {
         return false;
     }
-    const std::optional<std::string> address = web_address_under(event.position().toPoint());
+    const std::optional<std::string> address = address_under(event.position().toPoint());
     if (!address) {
         return false;
     }
     const QUrl url(QString::fromStdString(*address), QUrl::StrictMode);
     const bool web = url.scheme() == "http" || url.scheme() == "https";
     if (url.isValid() && web && !url.host().isEmpty()) {
-        if (open_url) {
-            open_url(url);
+        if (open) {
+            open(url);
         } else {
             QDesktopServices::openUrl(url);
         }
@@ -42,10 +44,11 @@ bool ConsoleView::open_link_at(const QMouseEvent& event) {
     return true;
 }
 
-void ConsoleView::show_link_cursor(const QPoint& viewport_point) {
+void ConsoleLinks::show_cursor(const QPoint& viewport_point) {
     const Qt::CursorShape shape =
-        web_address_under(viewport_point) ? Qt::PointingHandCursor : Qt::IBeamCursor;
-    if (viewport()->cursor().shape() != shape) {
-        viewport()->setCursor(shape);
+        address_under(viewport_point) ? Qt::PointingHandCursor : Qt::IBeamCursor;
+    QWidget& viewport = *area_.viewport();
+    if (viewport.cursor().shape() != shape) {
+        viewport.setCursor(shape);
     }
 }

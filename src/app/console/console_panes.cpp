@@ -1,0 +1,62 @@
+#include "app/console/console_panes.h"
+
+#include <QAbstractScrollArea>
+#include <QPainter>
+
+namespace {
+
+const QColor separator_colour("#444444");
+
+}  // namespace
+
+ScrollSpace ConsolePanes::space() const {
+    return {rows_.span(), area_.viewport()->height(), styles_.row_height()};
+}
+
+QRect ConsolePanes::reading_area() const {
+    return {0, 0, area_.viewport()->width(), split_.reading_height(space())};
+}
+
+QRect ConsolePanes::end_area() const {
+    if (!split_.is_split()) {
+        return {};
+    }
+    const QWidget& viewport = *area_.viewport();
+    const int height = split_.end_height(space());
+    return {0, viewport.height() - height, viewport.width(), height};
+}
+
+void ConsolePanes::paint(QPainter& painter, const Highlights& highlights) const {
+    if (!split_.shows_both_panes(space())) {
+        rows_.paint(painter, area_.viewport()->rect(), reading_top(), highlights);
+        return;
+    }
+    const QRect reading = reading_area();
+    const QRect end = end_area();
+    painter.save();
+    painter.setClipRect(reading);
+    rows_.paint(painter, reading, reading_top(), highlights);
+    painter.restore();
+    painter.fillRect(
+        QRect(0, reading.bottom() + 1, reading.width(), SplitScrollback::separator_height),
+        separator_colour);
+    painter.setClipRect(end);
+    rows_.paint(painter, end, end_top(), highlights);
+}
+
+TextPosition ConsolePanes::position_at(const QPoint& viewport_point) const {
+    if (split_.shows_both_panes(space()) && viewport_point.y() >= end_area().top()) {
+        return rows_.position_at(viewport_point, end_area(), end_top());
+    }
+    return rows_.position_at(viewport_point, reading_area(), reading_top());
+}
+
+std::optional<QRect> ConsolePanes::character_rect(TextPosition position) const {
+    if (auto rect = rows_.character_rect(position, reading_area(), reading_top())) {
+        return rect;
+    }
+    if (split_.shows_both_panes(space())) {
+        return rows_.character_rect(position, end_area(), end_top());
+    }
+    return std::nullopt;
+}
