@@ -80,7 +80,10 @@ class TressilMIPClient : public QObject {
     // Client window (src/app)
     void create_ui();
     void add_output(std::string_view text, ColourTag tag = ColourTag::white);
-    void add_output_ansi(std::string_view text);
+    // Server text in its colours; a line's text is shown with its line end
+    // added rather than copied with one.
+    enum class LineEnd { none, added };
+    void add_output_ansi(std::string_view text, LineEnd end = LineEnd::none);
     // Ends the console's last line unless it is empty, so that what follows
     // starts a line of its own.
     void end_console_line();
