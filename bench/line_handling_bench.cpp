@@ -58,7 +58,8 @@ std::vector<std::string> mixed_corpus() {
 std::vector<std::string> clean_corpus() {
     std::vector<std::string> clean;
     for (const std::string& line : mixed_corpus()) {
-        clean.push_back(without_colour_codes(without_packets(line)));
+        std::string kept;
+        clean.emplace_back(without_colour_codes(without_packets(line), kept));
     }
     return clean;
 }
@@ -108,10 +109,15 @@ BENCHMARK(BM_RecognisersUnreadText);
 
 // Everything process_line does to a line's text, without the widgets.
 void handle_text(const RecogniserTable& patterns, const std::string& line) {
-    benchmark::DoNotOptimize(first_packet_body(line));
-    const std::string rest = without_packets(line);
+    std::string_view rest = line;
+    std::string without;
+    if (first_packet_body(line)) {
+        without = without_packets(line);
+        rest = without;
+    }
     benchmark::DoNotOptimize(patterns.is_login(rest));
-    benchmark::DoNotOptimize(patterns.find_in_line(without_colour_codes(rest)));
+    std::string clean;
+    benchmark::DoNotOptimize(patterns.find_in_line(without_colour_codes(rest, clean)));
 }
 
 void BM_LineTextWithoutWidgets(benchmark::State& state) {

@@ -50,6 +50,7 @@
 #include "game/panel_texts.h"
 #include "game/player_state.h"
 #include "game/recogniser_table.h"
+#include "net/backlog_memory.h"
 #include "net/connection.h"
 #include "net/queue_poll.h"
 #include "net/reader.h"
@@ -80,7 +81,10 @@ class TressilMIPClient : public QObject {
     // Client window (src/app)
     void create_ui();
     void add_output(std::string_view text, ColourTag tag = ColourTag::white);
-    void add_output_ansi(std::string_view text);
+    // Server text in its colours; a line's text is shown with its line end
+    // added rather than copied with one.
+    enum class LineEnd { none, added };
+    void add_output_ansi(std::string_view text, LineEnd end = LineEnd::none);
     // Ends the console's last line unless it is empty, so that what follows
     // starts a line of its own.
     void end_console_line();
@@ -103,6 +107,8 @@ class TressilMIPClient : public QObject {
     void connect_to_mud(const std::string& host, int port);
     // Hands queued server events to the line, prompt and error handlers.
     void process_queue();
+    // What a flood's backlog leaves freed goes back to the system.
+    BacklogMemory backlog_memory;
 
     // The clock that times a poll pass; tests put their own clock here.
     QueuePoll::Clock poll_clock = [] { return std::chrono::steady_clock::now(); };

@@ -11,8 +11,12 @@ void TressilMIPClient::add_output(std::string_view text, ColourTag tag) {
     output->scroll_to_end();
 }
 
-void TressilMIPClient::add_output_ansi(std::string_view text) {
-    const ShownText shown = split_sgr(text);
+void TressilMIPClient::add_output_ansi(std::string_view text, LineEnd end) {
+    ShownText shown = split_sgr(text);
+    if (end == LineEnd::added) {
+        // Its colour is never seen: an LF only ends the line.
+        shown.runs.push_back({ColourTag::white, "\n"});
+    }
     output->append_runs(shown.runs);
     output->scroll_to_end();
     if (shown.bell && bell_limiter.ring(BellLimiter::Clock::now())) {

@@ -1,7 +1,5 @@
 #include "game/line_text.h"
 
-#include "game/game_pattern.h"
-
 namespace {
 
 // Where a packet stands in a line: its start marker's position and the end
@@ -39,9 +37,17 @@ std::optional<PacketSpan> find_packet(std::string_view line, std::size_t from) {
     return std::nullopt;
 }
 
-const RE2& colour_code_pattern() {
-    static const RE2 pattern(R"(\x1b\[[0-9;]*m)", game_pattern_options());
-    return pattern;
+// The length of the colour code that `text` starts with, 0 when it starts
+// with none: ESC "[", digits and ";", "m".
+std::size_t colour_code_length(std::string_view text) {
+    if (text.size() < 3 || text[0] != '\x1b' || text[1] != '[') {
+        return 0;
+    }
+    std::size_t at = 2;
+    while (at < text.size() && ((text[at] >= '0' && text[at] <= '9') || text[at] == ';')) {
+        ++at;
+    }
+    return at < text.size() && text[at] == 'm' ? at + 1 : 0;
 }
 
 }  // namespace
@@ -66,11 +72,26 @@ std::string without_packets(std::string_view line) {
     return text;
 }
 
-std::string without_colour_codes(std::string_view line) {
-    std::string text(line);
-    // Most lines hold no ESC and need no search.
-    if (text.find('\x1b') != std::string::npos) {
-        RE2::GlobalReplace(&text, colour_code_pattern(), "");
+// Codes are removed left to right, each scan resuming after the code it
+// removed, and no code holds an ESC but its first, so every byte is looked
+// at a bounded number of times.
+std::string_view without_colour_codes(std::string_view line, std::string& kept) {
+    constexpr std::size_t none = std::string_view::npos;
+    std::size_t copied = 0;  // what comes before it is kept or removed
+    kept.clear();
+    for (std::size_t escape = line.find('\x1b'); escape != none;) {
+        const std::size_t length = colour_code_length(line.substr(escape));
+        if (length == 0) {
+            escape = line.find('\x1b', escape + 1);
+            continue;
+        }
+        kept.append(line.substr(copied, escape - copied));
+        copied = escape + length;
+        escape = line.find('\x1b', copied);
     }
-    return text;
+    if (copied == 0) {
+        return line;
+    }
+    kept.append(line.substr(copied));
+    return kept;
 }

@@ -17,5 +17,6 @@ std::optional<std::string_view> first_packet_body(std::string_view line);
 std::string without_packets(std::string_view line);
 
 // The clean text that recognisers read: the line without its colour codes
-// (ESC "[", digits and ";", "m"; an empty parameter list counts too).
-std::string without_colour_codes(std::string_view line);
+// (ESC "[", digits and ";", "m"; an empty parameter list counts too). It is
+// `line` itself when that holds none, and otherwise made in `kept`.
+std::string_view without_colour_codes(std::string_view line, std::string& kept);

@@ -1,6 +1,7 @@
 #include "game/recogniser_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
 
@@ -11,6 +12,12 @@
 namespace {
 
 constexpr std::string_view room_phrase = "You are in:";
+
+// The phrases that end a login. They are fixed text, looked for as such:
+// until a login, every line is searched for them, and a search for a
+// phrase's first byte skips most of a line at once.
+constexpr std::array<std::string_view, 4> login_phrases = {
+    "enters the game.", "logged in successfully", "Welcome back", "Last login"};
 
 bool is_none(std::string_view text) {
     return text.size() == 4 && std::equal(text.begin(), text.end(), "none", [](char a, char b) {
@@ -52,8 +59,6 @@ RecogniserTable::RecogniserTable()
       war_start_(R"(WAR HAS BEGUN!|A (.+) war is about to begin!)", game_pattern_options()),
       war_end_(R"(The war is over!|(.+) wins the war!)", game_pattern_options()),
       hunting_(R"(Hunt:(.+)Hunted:(.+))", game_pattern_options()),
-      login_success_(R"(enters the game\.|logged in successfully|Welcome back|Last login)",
-                     game_pattern_options()),
       any_of_(game_pattern_options(), RE2::UNANCHORED) {
     const RE2* in_order[recogniser_count] = {&prompt_,  &level_,  &score_class_, &credits_,
                                              &kills_,   &deaths_, &team_,        &war_start_,
@@ -65,8 +70,8 @@ RecogniserTable::RecogniserTable()
 }
 
 bool RecogniserTable::ok() const {
-    const RE2* all[] = {&prompt_, &level_,     &score_class_, &credits_, &kills_,        &deaths_,
-                        &team_,   &war_start_, &war_end_,     &hunting_, &login_success_};
+    const RE2* all[] = {&prompt_, &level_, &score_class_, &credits_, &kills_,
+                        &deaths_, &team_,  &war_start_,   &war_end_, &hunting_};
     return any_of_ok_ &&
            std::all_of(std::begin(all), std::end(all), [](const RE2* re) { return re->ok(); });
 }
@@ -178,5 +183,7 @@ std::vector<Finding> RecogniserTable::find_in_line(std::string_view clean) const
 }
 
 bool RecogniserTable::is_login(std::string_view line) const {
-    return RE2::PartialMatch(as_piece(line), login_success_);
+    return std::any_of(login_phrases.begin(), login_phrases.end(), [line](std::string_view phrase) {
+        return line.find(phrase) != std::string_view::npos;
+    });
 }

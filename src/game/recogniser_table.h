@@ -10,8 +10,8 @@
 
 #include "game/findings.h"
 
-// The patterns that read the game's plain text: the HP/SP prompt, score
-// lines, war announcements, hunt lines and the phrases that end a login.
+// What reads the game's plain text: patterns for the HP/SP prompt, score
+// lines, war announcements and hunt lines, and the phrases that end a login.
 // Compiled once; searched anywhere in the text, case-sensitive, "." never
 // matching LF, and "\s" meaning the game's white space. Most lines match
 // none of them, so one pass of all at once says which can match, and only
@@ -70,7 +70,6 @@ class RecogniserTable {
     RE2 war_start_;
     RE2 war_end_;
     RE2 hunting_;
-    RE2 login_success_;
     RE2::Set any_of_;
     bool any_of_ok_ = false;
 };

@@ -31,11 +31,13 @@ void TressilMIPClient::process_line(std::string_view line) {
         end_console_line();
         return;
     }
-    std::string text(line);
     // Packets, login detection and the recognisers read the line's ASCII;
-    // the console shows every character. Most lines are ASCII throughout.
+    // the console shows every character. Most lines are ASCII throughout and
+    // hold no packet: those are read in place.
     const bool ascii = is_ascii(line);
     std::string ascii_part = ascii ? std::string() : ascii_text(line);
+    std::string_view text = line;
+    std::string text_part;
     // Only the first packet is applied; any others on the line go unread.
     if (const std::optional<std::string_view> body =
             first_packet_body(ascii ? line : std::string_view(ascii_part))) {
@@ -43,7 +45,8 @@ void TressilMIPClient::process_line(std::string_view line) {
             add_output("[MIP: " + std::string(*body) + "]\n", ColourTag::debug);
         }
         process_mip_data(*body);
-        text = without_packets(line);
+        text_part = without_packets(line);
+        text = text_part;
         if (is_blank(text)) {
             return;
         }
@@ -57,8 +60,9 @@ void TressilMIPClient::process_line(std::string_view line) {
         add_output("[Login detected - sending MIP identification]\n", ColourTag::debug);
         QTimer::singleShot(identification_delay, this, [this] { send_mip_identification(); });
     }
-    add_output_ansi(text + "\n");
-    for (const Finding& finding : patterns.find_in_line(without_colour_codes(recognised))) {
+    add_output_ansi(text, LineEnd::added);
+    std::string clean;
+    for (const Finding& finding : patterns.find_in_line(without_colour_codes(recognised, clean))) {
         apply_finding(finding);
     }
 }
@@ -71,8 +75,9 @@ void TressilMIPClient::process_prompt(std::string_view prompt) {
     // Most prompts are ASCII throughout: those are read without a copy.
     const bool ascii = is_ascii(prompt);
     const std::string ascii_part = ascii ? std::string() : ascii_text(prompt);
+    std::string clean;
     if (const std::optional<HpSp> found = patterns.find_prompt(
-            without_colour_codes(ascii ? prompt : std::string_view(ascii_part)))) {
+            without_colour_codes(ascii ? prompt : std::string_view(ascii_part), clean))) {
         update_hp_sp(found->hp, found->max_hp, found->sp, found->max_sp);
     }
 }

@@ -93,6 +93,7 @@ void TressilMIPClient::process_queue() {
         const Announcer::Batch announcements(*announcer);
         next = link.run_pass(handlers, poll_clock);
     }
+    backlog_memory.after_pass(message_queue->waiting_bytes());
     if (!next) {
         poll_timer->stop();
     } else if (!poll_timer->isActive() || poll_timer->intervalAsDuration() != *next) {

@@ -47,6 +47,35 @@ TEST_F(Lines, OnlyColourCodesMakeAnEmptyLine) {
     EXPECT_EQ(shown(), "\n<white>next\n");
 }
 
+struct LineEndCase {
+    const char* name;
+    std::string line;
+    std::string shown;
+};
+
+class LineEnds : public GameClientFixture, public testing::WithParamInterface<LineEndCase> {};
+
+// Whatever a line's text ends with, a sequence cut short, a lone ESC or a
+// colour change, its line end only ends the line.
+TEST_P(LineEnds, EndTheLineWhateverItsTextEndsWith) {
+    client->process_line(GetParam().line);
+    client->process_line("\x1b[34mnext");
+    EXPECT_EQ(shown(), GetParam().shown + "<blue>next\n");
+}
+
+const LineEndCase line_ends[] = {
+    {"cut_colour_code", "x\x1b[31", "<white>x\x1b[31\n"},
+    {"cut_after_bracket", "x\x1b[", "<white>x\x1b[\n"},
+    {"lone_escape", "x\x1b", "<white>x\x1b\n"},
+    {"cut_intermediate", "x\x1b(", "<white>x\x1b(\n"},
+    {"unended_title", "x\x1b]0;t", "<white>x\x1b]0;t\n"},
+    {"colour_change_last", "\x1b[31mred\x1b[32m", "<red>red\n"},
+    {"bell_last", "x\a", "<white>x\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineEnds, testing::ValuesIn(line_ends),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Lines, APacketIsCutOutOfTheText) {
     client->process_line("You see " + packet("CLASS:Mage") + "a sword.");
     EXPECT_EQ(shown(), "<white>You see a sword.\n");

@@ -71,11 +71,67 @@ TEST(Packets, FoundWhereThePatternsFindThem) {
     }
 }
 
-TEST(ColourCodes, AreDeletedWithOrWithoutParameters) {
-    EXPECT_EQ(without_colour_codes("Kills:\x1b[31m5\x1b[0m"), "Kills:5");
-    EXPECT_EQ(without_colour_codes("a\x1b[mb\x1b[;1;m"), "ab");
-    EXPECT_EQ(without_colour_codes("\x1b[2Jx\x1b[31"), "\x1b[2Jx\x1b[31") << "not colour codes";
-    EXPECT_EQ(without_colour_codes("\x1b[0m"), "");
+struct ColourCodeCase {
+    const char* name;
+    std::string line;
+    std::string clean;
+};
+
+class ColourCodes : public testing::TestWithParam<ColourCodeCase> {};
+
+// The clean text, and the line itself (not a copy) where nothing is removed.
+TEST_P(ColourCodes, AreDeleted) {
+    const ColourCodeCase& c = GetParam();
+    std::string kept = "left from an earlier line";
+    const std::string_view clean = without_colour_codes(c.line, kept);
+    EXPECT_EQ(clean, c.clean);
+    if (c.clean == c.line) {
+        EXPECT_EQ(clean.data(), c.line.data());
+    }
+}
+
+const ColourCodeCase colour_code_cases[] = {
+    {"plain", "You see a sword.", "You see a sword."},
+    {"empty", "", ""},
+    {"around_a_number", "Kills:\x1b[31m5\x1b[0m", "Kills:5"},
+    {"no_or_empty_parameters", "a\x1b[mb\x1b[;1;m", "ab"},
+    {"only_a_code", "\x1b[0m", ""},
+    {"digits_and_semicolons_only", "\x1b[;;;m\x1b[0123456789m", ""},
+    {"extended_colours", "\x1b[38;5;208mA\x1b[48;2;1;2;3mB", "AB"},
+    {"colon_is_not_a_code", "\x1b[38:5:208mA", "\x1b[38:5:208mA"},
+    {"other_sequences_stay", "\x1b[2Jx\x1b[1;2H", "\x1b[2Jx\x1b[1;2H"},
+    {"cut_at_the_end", "x\x1b[31", "x\x1b[31"},
+    {"cut_after_the_bracket", "x\x1b[", "x\x1b["},
+    {"lone_escape", std::string("a\x1b") + "b\x1b", std::string("a\x1b") + "b\x1b"},
+    {"escape_before_a_code", "\x1b\x1b[31mx", "\x1bx"},
+    {"code_inside_a_cut_one", "\x1b[3\x1b[0m1m", "\x1b[31m"},
+    {"packet_marker_stays", "\x1b[999z", "\x1b[999z"},
+    {"utf8_kept", "\x1b[32mcaf\xc3\xa9\x1b[0m \xe2\x9c\x93", "caf\xc3\xa9 \xe2\x9c\x93"},
+    {"stray_high_bytes", "\xff\x1b[m\x80", "\xff\x80"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColourCodes, testing::ValuesIn(colour_code_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The pattern that says what a colour code is, for comparison with the
+// hand-written scan on lines made of codes, pieces of them and text.
+TEST(ColourCodes, DeletedWhereThePatternFindsThem) {
+    const RE2 code(R"(\x1b\[[0-9;]*m)", RE2::Latin1);
+    const std::string pieces[] = {"\x1b",          "[",     "m", "3", ";",  "0m",
+                                  "\x1b[31m",      "\x1b[", "x", ":", "\n", "\xc3\xa9",
+                                  "\x1b[38;5;208m"};
+    std::mt19937 random(20261217);
+    std::string kept;
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        const int length = static_cast<int>(random() % 12);
+        for (int i = 0; i < length; ++i) {
+            line += pieces[random() % std::size(pieces)];
+        }
+        std::string expected = line;
+        RE2::GlobalReplace(&expected, code, "");
+        ASSERT_EQ(without_colour_codes(line, kept), expected) << testing::PrintToString(line);
+    }
 }
 
 }  // namespace

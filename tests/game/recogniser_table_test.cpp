@@ -1,7 +1,9 @@
 #include "game/recogniser_table.h"
 
 #include <gtest/gtest.h>
+#include <re2/re2.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,27 @@ TEST(RecogniserTable, LoginPhrases) {
     }
     for (const char* line : {"Rook enters the game", "Welcome Back", "last login", ""}) {
         EXPECT_FALSE(table().is_login(line)) << line;
+    }
+}
+
+// The login phrases as the game's pattern writes them, for comparison with
+// the search on lines made of phrases, pieces of them and near misses.
+TEST(RecogniserTable, LoginFoundWhereThePatternFindsIt) {
+    const RE2 pattern(R"(enters the game\.|logged in successfully|Welcome back|Last login)",
+                      RE2::Latin1);
+    const std::string pieces[] = {"enters the game", ".",        "X",        "logged in ",
+                                  "successfully",    "Welcome",  " back",    "Last",
+                                  " login",          "\x1b[32m", "\xc3\xa9", "enters the game.",
+                                  "Welcome back"};
+    std::mt19937 random(20261217);
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        const int length = static_cast<int>(random() % 6);
+        for (int i = 0; i < length; ++i) {
+            line += pieces[random() % std::size(pieces)];
+        }
+        ASSERT_EQ(table().is_login(line), RE2::PartialMatch(line, pattern))
+            << testing::PrintToString(line);
     }
 }
 

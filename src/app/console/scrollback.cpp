@@ -30,8 +30,17 @@ void Scrollback::start_block(std::uint64_t first_line, std::uint64_t first_offse
     block.first_offset = first_offset;
     block.first_unit = first_unit;
     // Untouched capacity costs address space only, and growing a block's
-    // text in place never copies what it holds.
-    block.text.reserve(limits_.block);
+    // text in place never copies what it holds; one byte more holds the LF
+    // of a line that fills it.
+    block.text.reserve(limits_.block + 1);
+    // Its index gets room for a block of short lines as well. Regrown, a
+    // vector leaves its old buffer behind, and once the allocator keeps
+    // large buffers in its heap (after any such buffer was freed) the old
+    // ones stay resident: a fifth more memory for every line held.
+    const std::size_t lines = limits_.block / short_line + 1;
+    block.line_starts.reserve(lines);
+    block.run_starts.reserve(lines);
+    block.runs.reserve(2 * lines);
     block.line_starts.push_back(0);
     block.run_starts.push_back(0);
 }

@@ -116,6 +116,9 @@ class Scrollback {
     // Unit offsets in a block past ASCII are found from the nearest mark,
     // one for about every this many bytes.
     static constexpr std::size_t unit_mark_stride = 4096;
+    // Bytes in a line, LF included, below which a block's index may have
+    // to grow; two runs a line are made room for.
+    static constexpr std::size_t short_line = 32;
 
     struct Block {
         std::uint64_t first_line = 0;

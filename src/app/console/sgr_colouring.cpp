@@ -1,5 +1,6 @@
 #include "app/console/sgr_colouring.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -264,20 +265,21 @@ Sequence sequence_at(std::string_view text) {
 
 class Splitter {
   public:
-    explicit Splitter(std::string_view text) : text_(text) {}
+    explicit Splitter(std::string_view text)
+        : text_(text), next_escape_(find(escape, 0)), next_bell_(find(bell, 0)) {
+        // Most lines hold a few runs, and a line's end may be added as one
+        // more: room for them at once spares a flood's lines regrowing it.
+        shown_.runs.reserve(initial_runs);
+    }
 
     ShownText split() {
-        std::size_t at = 0;
-        while (at < text_.size()) {
-            const char c = text_[at];
-            if (c == bell) {
+        for (std::size_t at = next_control(0); at < text_.size(); at = next_control(at)) {
+            if (text_[at] == bell) {
                 end_piece(at);
                 shown_.bell = true;
                 piece_start_ = ++at;
-            } else if (c == escape) {
-                at = after_escape(at);
             } else {
-                ++at;
+                at = after_escape(at);
             }
         }
         end_piece(text_.size());
@@ -285,6 +287,25 @@ class Splitter {
     }
 
   private:
+    static constexpr std::size_t initial_runs = 4;
+
+    std::size_t find(char c, std::size_t from) const {
+        return std::min(text_.find(c, from), text_.size());
+    }
+
+    // The first ESC or BEL at or after `from`, or the text's size. Each kind
+    // is looked for again only once the scan has passed it, so the text is
+    // searched once for each.
+    std::size_t next_control(std::size_t from) {
+        if (next_escape_ < from) {
+            next_escape_ = find(escape, from);
+        }
+        if (next_bell_ < from) {
+            next_bell_ = find(bell, from);
+        }
+        return std::min(next_escape_, next_bell_);
+    }
+
     std::size_t after_escape(std::size_t at) {
         const Sequence sequence = sequence_at(text_.substr(at));
         if (sequence.kind == Sequence::Kind::characters) {
@@ -309,6 +330,8 @@ class Splitter {
     }
 
     std::string_view text_;
+    std::size_t next_escape_;
+    std::size_t next_bell_;
     std::size_t piece_start_ = 0;
     Colour current_{ColourTag::white, {}};
     ShownText shown_;

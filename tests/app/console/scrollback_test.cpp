@@ -158,6 +158,18 @@ TEST(ScrollbackBlocks, MatchTheReferenceOnRandomAppends) {
     }
 }
 
+// A block's text is never copied to grow, not even for the LF of a line
+// that fills it to the byte.
+TEST(ScrollbackBlocks, ALineThatFillsABlockIsClosedInPlace) {
+    Scrollback text({.storage = 1 << 20, .block = 64, .longest_line = 1 << 10});
+    text.append(std::string(63, 'x') + "\n", red);
+    text.append(std::string(64, 'y'), red);
+    const char* const held = text.block(text.block_count() - 1).text.data();
+    text.append("\n", red);
+    EXPECT_EQ(text.block(1).text.data(), held);
+    EXPECT_EQ(text.line(1).text, std::string(64, 'y'));
+}
+
 TEST(ScrollbackOffsets, PositionsPastALineEndStopAtIt) {
     Scrollback text;
     text.append("abc\nde", white);

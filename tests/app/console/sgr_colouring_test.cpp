@@ -147,6 +147,9 @@ const SgrCase hidden_sequences[] = {
     {"escape_before_control_stays", "\x1b\r", {{white, "\x1b\r"}}},
     {"carriage_return_kept", "\rline\r", {{white, "\rline\r"}}},
     {"bell_left_out", "a\ab", {{white, "a"}, {white, "b"}}},
+    {"bells_around_codes", "\aa\a\x1b[31m\ab\a", {{white, "a"}, {red, "b"}}},
+    {"bell_after_a_title_ended_by_bel", "\x1b]0;t\aa\ab", {{white, "a"}, {white, "b"}}},
+    {"bell_inside_a_marker_pair", "\x1b[999za\ab", {{white, "\x1b[999za"}, {white, "b"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(HiddenSequences, SgrColouring, testing::ValuesIn(hidden_sequences),
@@ -166,6 +169,7 @@ TEST(SgrColouringBell, ABelAsksForTheBellButATitlesEndDoesNot) {
     EXPECT_TRUE(split_sgr("ding\a").bell);
     EXPECT_FALSE(split_sgr("\x1b]0;title\a").bell);
     EXPECT_FALSE(split_sgr("plain").bell);
+    EXPECT_TRUE(split_sgr("\x1b]0;title\a\x1b[31mred\a").bell);
 }
 
 // Hostile text full of openers that never end is still one pass: each
