@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/console/accessible_text_window.h"
 #include "app/console/caseless_search.h"
 #include "app/console/colour_tag.h"
 #include "app/console/console_rows.h"
@@ -126,8 +127,14 @@ class ConsoleView : public QAbstractScrollArea {
     // For the accessibility interface.
     TextPosition position_at(const QPoint& viewport_point) const;
     std::optional<QRect> character_rect(TextPosition position) const;
-    // Characters announced as inserted at most per batch: the newest are
-    // announced when a pass brings more.
+    // What screen readers see: the newest text, up to this many UTF-16 code
+    // units (a few thousand lines), so that no change they are told of
+    // passes 1 MiB, even as UTF-8 on the bus.
+    const AccessibleTextWindow& accessible_text() const { return accessible_text_; }
+    static constexpr std::size_t most_accessible = std::size_t{256} << 10;
+    // Characters announced as inserted at most per batch: when a pass brings
+    // more, the window is emptied and its newest lines within this are
+    // announced.
     static constexpr std::size_t most_announced = std::size_t{64} << 10;
     // Rows the console keeps in sight however small the window gets.
     static constexpr int rows_kept = 3;
@@ -194,8 +201,7 @@ class ConsoleView : public QAbstractScrollArea {
     QTimer frame_timer_;
     bool frame_due_ = false;
     std::uint64_t first_line_shown_ = 0;
-    // Where the text not yet announced to screen readers starts.
-    TextPosition unannounced_;
+    AccessibleTextWindow accessible_text_;
 
     std::optional<TextPosition> selection_anchor_;
     TextPosition selection_head_;
