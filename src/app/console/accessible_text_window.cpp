@@ -8,15 +8,48 @@ AccessibleTextWindow::AccessibleTextWindow(const Scrollback& text, std::uint64_t
                                            std::uint64_t most_inserted)
     : text_(text), most_units_(most_units), most_inserted_(std::min(most_inserted, most_units)) {}
 
+void AccessibleTextWindow::hold() {
+    if (held_) {
+        return;
+    }
+    held_ = true;
+    // An end dropped since stays an empty window: the next batch tells the
+    // newest text as too much to follow.
+    if (end_ < first_held()) {
+        return;
+    }
+    const Place end = place_of(end_);
+    const Place start = first_start_within(place_of(first_held()), end, most_units_);
+    copy_ = text_.text_between(start.position, end_);
+    units_ = end.units - start.units;
+    start_ = start.position;
+}
+
+void AccessibleTextWindow::release() {
+    if (held_) {
+        std::string().swap(copy_);
+        copy_start_ = 0;
+        units_ = 0;
+        held_ = false;
+    }
+    end_ = {text_.last_line(), text_.line_length(text_.last_line())};
+    start_ = end_;
+}
+
+// A string's inline buffer costs nothing beyond the string.
+std::size_t AccessibleTextWindow::held_bytes() const {
+    return copy_.capacity() > std::string().capacity() ? copy_.capacity() : 0;
+}
+
 AccessibleTextWindow::Change AccessibleTextWindow::follow() {
     const Place end = place_of({text_.last_line(), text_.line_length(text_.last_line())});
-    const TextPosition first_held{text_.first_line() + (text_.dropped_lines() > 0 ? 1 : 0), 0};
-    const bool end_held = end_ >= first_held;
+    const TextPosition oldest = first_held();
+    const bool end_held = end_ >= oldest;
     const Place old_end = end_held ? place_of(end_) : Place{end_, 0};
     // When the old end was dropped, what came since is unknown: all of it
     // is too much.
     const bool too_much = !end_held || end.units - old_end.units > most_inserted_;
-    const Place start = first_start_within(place_of(std::max(start_, first_held)), end,
+    const Place start = first_start_within(place_of(std::max(start_, oldest)), end,
                                            too_much ? most_inserted_ : most_units_);
     Change change;
     const bool keeps_some = start.position < end_;
@@ -33,6 +66,11 @@ AccessibleTextWindow::Change AccessibleTextWindow::follow() {
 
 AccessibleTextWindow::Place AccessibleTextWindow::place_of(TextPosition position) const {
     return {position, text_.unit_offset_of(position)};
+}
+
+// The notice of dropped lines is not held text.
+TextPosition AccessibleTextWindow::first_held() const {
+    return {text_.first_line() + (text_.dropped_lines() > 0 ? 1 : 0), 0};
 }
 
 std::uint64_t AccessibleTextWindow::units_between(TextPosition from, TextPosition to) const {

@@ -22,6 +22,11 @@
 // The notice that stands for dropped lines stays outside the window: its
 // text changes with every drop, where the window only loses its start and
 // gains an end.
+//
+// Most players run no screen reader: the window holds its text only while
+// someone listens (or asks), and otherwise keeps no more than where the
+// text ended at the last batch, so that a window held later starts there
+// and what came since is told as inserted.
 class AccessibleTextWindow {
   public:
     // What screen readers must be told, in this order: `removed` left from
@@ -35,7 +40,18 @@ class AccessibleTextWindow {
     AccessibleTextWindow(const Scrollback& text, std::uint64_t most_units,
                          std::uint64_t most_inserted);
 
-    // Moves the window's end to the text's end after appends.
+    // Builds the window over the newest text up to where it last ended,
+    // unless it is held already. Nothing is told: a screen reader that
+    // starts listening reads the text afresh.
+    void hold();
+    // Lets the copy go and moves the (empty) window to the text's end:
+    // batches nobody hears cost nothing more.
+    void release();
+    bool held() const { return held_; }
+    // What the copy of the window's text keeps on the heap.
+    std::size_t held_bytes() const;
+
+    // Moves the window's end to the text's end after appends; while held.
     Change follow();
 
     std::uint64_t unit_size() const { return units_; }
@@ -55,6 +71,7 @@ class AccessibleTextWindow {
     };
 
     Place place_of(TextPosition position) const;
+    TextPosition first_held() const;
     std::uint64_t units_between(TextPosition from, TextPosition to) const;
     Place first_start_within(Place lower, Place end, std::uint64_t most) const;
     std::string take_front(std::uint64_t units);
@@ -69,4 +86,5 @@ class AccessibleTextWindow {
     std::string copy_;
     std::size_t copy_start_ = 0;
     std::uint64_t units_ = 0;
+    bool held_ = false;
 };

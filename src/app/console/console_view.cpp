@@ -182,13 +182,20 @@ void ConsoleView::send_accessibility_event(QAccessibleEvent& event) {
     }
 }
 
+const AccessibleTextWindow& ConsoleView::accessible_text() {
+    accessible_text_.hold();
+    return accessible_text_;
+}
+
 // What left the window is told before what came, so that a screen reader's
 // copy of the text stays the window's.
 void ConsoleView::announce_appended() {
-    const AccessibleTextWindow::Change change = accessible_text_.follow();
     if (!accessibility_events && !QAccessible::isActive()) {
+        accessible_text_.release();
         return;
     }
+    accessible_text_.hold();
+    const AccessibleTextWindow::Change change = accessible_text_.follow();
     const auto qt_text = [](const std::string& text) {
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     };

@@ -129,8 +129,11 @@ class ConsoleView : public QAbstractScrollArea {
     std::optional<QRect> character_rect(TextPosition position) const;
     // What screen readers see: the newest text, up to this many UTF-16 code
     // units (a few thousand lines), so that no change they are told of
-    // passes 1 MiB, even as UTF-8 on the bus.
-    const AccessibleTextWindow& accessible_text() const { return accessible_text_; }
+    // passes 1 MiB, even as UTF-8 on the bus. It is held while events have
+    // a listener; asked for while they have none, it is built as the text
+    // stands and let go at the next batch.
+    const AccessibleTextWindow& accessible_text();
+    std::size_t accessible_text_bytes() const { return accessible_text_.held_bytes(); }
     static constexpr std::size_t most_accessible = std::size_t{256} << 10;
     // Characters announced as inserted at most per batch: when a pass brings
     // more, the window is emptied and its newest lines within this are

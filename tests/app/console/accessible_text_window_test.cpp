@@ -45,11 +45,16 @@ class Reader {
           most_units_(most_units),
           most_inserted_(most_inserted) {}
 
-    // One batch: the appends, then the window follows once.
+    // One batch: the appends, then the window follows once, or is let go
+    // while nobody listens.
     void batch(const std::vector<std::string>& appends) {
-        for (const std::string& append : appends) {
-            text.append(append, ColourTag::white);
+        append(appends);
+        if (!listening) {
+            window.release();
+            EXPECT_EQ(window.held_bytes(), 0u);
+            return;
         }
+        window.hold();
         const AccessibleTextWindow::Change change = window.follow();
         const std::u16string removed = utf16(change.removed);
         const std::u16string inserted = utf16(change.inserted);
@@ -65,10 +70,24 @@ class Reader {
         ASSERT_EQ(copy.size(), window.unit_size());
     }
 
+    void append(const std::vector<std::string>& appends) {
+        for (const std::string& append : appends) {
+            text.append(append, ColourTag::white);
+        }
+    }
+
+    // A screen reader starts listening and reads the text afresh.
+    void listen() {
+        listening = true;
+        window.hold();
+        copy = utf16(window_text(window));
+    }
+
     Scrollback text;
     AccessibleTextWindow window;
     std::u16string copy;
     int removals = 0;
+    bool listening = true;
 
   private:
     std::uint64_t most_units_;
@@ -132,6 +151,94 @@ TEST_P(Following, AReaderToldEveryChangeHoldsTheWindow) {
 INSTANTIATE_TEST_SUITE_P(AccessibleTextWindow, Following, testing::ValuesIn(window_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Nobody listens at first, so nothing is held; a reader that starts gets
+// the window built over the newest text as it stood at the last batch, and
+// from then on the changes keep its copy.
+struct ListenLaterCase {
+    const char* name;
+    std::uint64_t most_units;
+    std::uint64_t most_inserted;
+    std::vector<std::vector<std::string>> unheard;
+    // Appended after the last unheard batch ended: told when the next ends.
+    std::vector<std::string> pending;
+    std::string at_start;
+    std::vector<std::vector<std::string>> heard;
+    std::string expected;
+};
+
+void PrintTo(const ListenLaterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const ListenLaterCase listen_later_cases[] = {
+    {"empty_console", 16, 8, {}, {}, "", {{"ab\n"}, {}}, "ab\n"},
+    {"the_newest_whole_lines",
+     12,
+     12,
+     {{"aaa\n"}, {"bbb\n"}, {"ccc\n"}, {"ddd\n"}, {"e"}},
+     {},
+     "ccc\nddd\ne",
+     {{"f\n"}, {"ggg\n"}},
+     "ddd\nef\nggg\n"},
+    {"a_whole_window_past_the_insert_cap",
+     20,
+     8,
+     {{"cdefgh\n", "ab\n"}, {"0123\n", "4567\n", "89\n"}},
+     {},
+     "ab\n0123\n4567\n89\n",
+     {{"x"}},
+     "ab\n0123\n4567\n89\nx"},
+    {"a_batch_not_yet_ended_is_told_when_it_ends",
+     16,
+     16,
+     {{"one\n"}},
+     {"two\n"},
+     "one\n",
+     {{"three\n"}},
+     "one\ntwo\nthree\n"},
+    {"a_long_line_cut_by_characters",
+     8,
+     8,
+     {{"0123456789ab"}},
+     {},
+     "456789ab",
+     {{"cd"}},
+     "6789abcd"},
+    {"a_cut_never_splits_a_pair",
+     5,
+     5,
+     {{smile + smile + smile}},
+     {},
+     smile + smile,
+     {{"a"}},
+     smile + smile + "a"},
+};
+
+class ListeningLater : public testing::TestWithParam<ListenLaterCase> {};
+
+TEST_P(ListeningLater, TheWindowIsBuiltFromTheNewestText) {
+    const ListenLaterCase& c = GetParam();
+    Reader reader({}, c.most_units, c.most_inserted);
+    reader.listening = false;
+    for (const std::vector<std::string>& batch : c.unheard) {
+        reader.batch(batch);
+    }
+    EXPECT_FALSE(reader.window.held());
+    EXPECT_EQ(reader.window.unit_size(), 0u);
+    reader.append(c.pending);
+    reader.listen();
+    EXPECT_EQ(window_text(reader.window), c.at_start);
+    for (const std::vector<std::string>& batch : c.heard) {
+        reader.batch(batch);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+    }
+    EXPECT_EQ(window_text(reader.window), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessibleTextWindow, ListeningLater,
+                         testing::ValuesIn(listen_later_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A small bound drops old lines, often the window's too: the reader is told
 // of text the scrollback no longer holds. The notice of dropped lines stays
 // out of the window.
@@ -160,6 +267,56 @@ TEST(AccessibleTextWindow, DroppedLinesLeaveTheReadersCopy) {
         } else {
             EXPECT_GT(reader.window.start(), first_kept);
         }
+    }
+}
+
+// The window a reader starting now gets: the newest whole lines that fit,
+// after the notice of dropped lines.
+void expect_newest_whole_lines(const Reader& reader, std::uint64_t most_units) {
+    const Scrollback& text = reader.text;
+    const AccessibleTextWindow& window = reader.window;
+    EXPECT_EQ(window.end(), (TextPosition{text.last_line(), text.line_length(text.last_line())}));
+    EXPECT_EQ(window.start().column, 0u);
+    EXPECT_LE(window.unit_size(), most_units);
+    const std::uint64_t first_kept = text.first_line() + (text.dropped_lines() > 0 ? 1 : 0);
+    ASSERT_GE(window.start().line, first_kept);
+    if (window.start().line > first_kept) {
+        const std::uint64_t line_before = utf16(text.line(window.start().line - 1).text).size() + 1;
+        EXPECT_GT(window.unit_size() + line_before, most_units) << "a line more would fit";
+    }
+}
+
+// Listening starts and stops while old lines are dropped: nothing is held
+// while nobody listens, even once asked for, and each reader that starts
+// keeps its copy by the changes from then on.
+TEST(AccessibleTextWindow, ListeningStartsAndStopsAmidDrops) {
+    const ScrollbackLimits small{.storage = 2048, .block = 128, .longest_line = 128};
+    for (const std::uint64_t most_units : {std::uint64_t{1} << 20, std::uint64_t{300}}) {
+        SCOPED_TRACE(most_units);
+        Reader reader(small, most_units, 100);
+        int number = 0;
+        const auto add_lines = [&](int count) {
+            for (int i = 0; i < count && !testing::Test::HasFatalFailure(); ++i) {
+                ++number;
+                reader.batch(
+                    {"line " + std::to_string(number) + (number % 7 == 0 ? smile : "") + "\n"});
+            }
+        };
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            reader.listening = false;
+            add_lines(150);
+            reader.window.hold();
+            EXPECT_GT(reader.window.held_bytes(), 0u);
+            add_lines(1);
+            EXPECT_FALSE(reader.window.held());
+            reader.listen();
+            expect_newest_whole_lines(reader, most_units);
+            add_lines(150);
+            ASSERT_FALSE(testing::Test::HasFatalFailure());
+        }
+        EXPECT_GT(reader.text.dropped_lines(), 0u);
+        EXPECT_GT(reader.removals, 0);
     }
 }
 

@@ -289,6 +289,99 @@ TEST_P(ConsoleReaderCopy, KeptByTheEventsAlone) {
 INSTANTIATE_TEST_SUITE_P(ConsoleAccessibility, ConsoleReaderCopy, testing::ValuesIn(reader_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Appends `lines` numbered lines from `number` on as one pass.
+void add_pass(ConsoleView& view, int& number, int lines) {
+    const ConsoleView::Batch pass(view);
+    for (int i = 0; i < lines; ++i) {
+        view.append_text(numbered_line(number++), ColourTag::white);
+    }
+}
+
+// The newest whole lines of those appended (the first `number`) within the
+// window, none older than `first_held`.
+QString newest_lines(int number, std::uint64_t first_held) {
+    QString newest;
+    for (int line = number - 1; line >= 0 && static_cast<std::uint64_t>(line) >= first_held;
+         --line) {
+        const QString text = QString::fromUtf8(numbered_line(line));
+        if (newest.size() + text.size() > static_cast<qsizetype>(ConsoleView::most_accessible)) {
+            break;
+        }
+        newest.prepend(text);
+    }
+    return newest;
+}
+
+// With nobody listening, the console keeps no copy of its newest text, even
+// once asked for it: the next pass lets it go.
+TEST(ConsoleUnheard, HoldsNoCopyOfItsNewestText) {
+    ASSERT_FALSE(QAccessible::isActive());
+    ConsoleView view;
+    int number = 0;
+    for (int pass = 0; pass < 20; ++pass) {
+        add_pass(view, number, 1000);
+    }
+    EXPECT_EQ(view.accessible_text_bytes(), 0u);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&view)->textInterface();
+    EXPECT_EQ(text->text(0, text->characterCount()), newest_lines(number, 0));
+    EXPECT_GT(view.accessible_text_bytes(), 0u);
+    add_pass(view, number, 1);
+    EXPECT_EQ(view.accessible_text_bytes(), 0u);
+}
+
+struct ListenLaterCase {
+    const char* name;
+    ScrollbackLimits limits;
+    int lines_before;
+};
+
+void PrintTo(const ListenLaterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const ListenLaterCase listen_later_cases[] = {
+    {"after_more_than_the_window", {}, 20'000},
+    {"after_drops_at_a_small_bound", {.storage = 64 << 10, .block = 4 << 10}, 5'000},
+};
+
+class ConsoleListenedToLater : public testing::TestWithParam<ListenLaterCase> {};
+
+// A screen reader that starts after the text reads the newest of it, and
+// from then on the events keep its copy; when it stops, the console lets
+// its own copy go.
+TEST_P(ConsoleListenedToLater, ReadsTheNewestTextThenKeepsItsCopy) {
+    const ListenLaterCase& c = GetParam();
+    ConsoleView view(nullptr, c.limits);
+    int number = 0;
+    for (int lines = 0; lines < c.lines_before; lines += 500) {
+        add_pass(view, number, 500);
+    }
+    ASSERT_EQ(view.accessible_text_bytes(), 0u);
+
+    ReaderCopy copy;
+    view.accessibility_events = [&copy](QAccessibleEvent& event) { copy.apply(event); };
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&view)->textInterface();
+    copy.text = text->text(0, text->characterCount());
+    const Scrollback& scrollback = view.scrollback();
+    EXPECT_EQ(copy.text,
+              newest_lines(number, scrollback.first_line() + (scrollback.dropped_lines() > 0)));
+    for (int batch = 0; batch < 12; ++batch) {
+        add_pass(view, number, 800);
+        ASSERT_EQ(copy.text, text->text(0, text->characterCount())) << "after pass " << batch;
+        copy.inserted_in_batch.clear();
+    }
+    EXPECT_GT(copy.removals, 0);
+    EXPECT_LE(copy.largest, static_cast<qsizetype>(ConsoleView::most_accessible));
+
+    view.accessibility_events = nullptr;
+    add_pass(view, number, 1);
+    EXPECT_EQ(view.accessible_text_bytes(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConsoleAccessibility, ConsoleListenedToLater,
+                         testing::ValuesIn(listen_later_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Once older text than the window's is held, the selection, the caret and
 // places on screen are told in the window's offsets.
 class OlderThanTheWindow : public ConsoleViewFixture {
