@@ -162,6 +162,61 @@ class ScreenReader(unittest.TestCase):
         self.heard("Disconnected")
         self.assertEqual(self.label("Connection status").get_name(), "Disconnected")
 
+    def test_b_a_copy_of_the_console_kept_by_its_events(self):
+        """Past the stretch of newest text screen readers see, the oldest
+        leaves it: a reader's copy kept by the text-changed events alone
+        stays the console's text, and no event is large."""
+        console = self.find(Atspi.Role.TEXT, name="Game output")
+        self.assertTrue(self.find(Atspi.Role.PUSH_BUTTON, name="Reconnect").do_action(0))
+        self.peer, _ = self.listener.accept()
+        self.heard("Connected")
+        self.send("ready\r\n")
+
+        # What an event handler raises is only printed: faults are noted.
+        reader = {"copy": None, "deleted": 0, "largest": 0, "faults": []}
+
+        def on_text_changed(event):
+            copy = reader["copy"]
+            if copy is None or event.source.get_name() != "Game output":
+                return
+            at, text = event.detail1, event.any_data
+            reader["largest"] = max(reader["largest"], len(text))
+            if event.type.startswith("object:text-changed:delete"):
+                if copy[at:at + len(text)] != text:
+                    reader["faults"].append("removed text not at %d" % at)
+                reader["copy"] = copy[:at] + copy[at + len(text):]
+                reader["deleted"] += 1
+            else:
+                if at > len(copy):
+                    reader["faults"].append("inserted at %d past the end" % at)
+                reader["copy"] = copy[:at] + text + copy[at:]
+
+        listener = Atspi.EventListener.new(on_text_changed)
+        listener.register("object:text-changed")
+        # Once the text is read nothing more comes, so the events of what
+        # was read are the ones served before the copy starts.
+        wait_for("the console's text", lambda: all_text(console).endswith("ready\n"))
+        copy = all_text(console)
+        wait_for("the events served", lambda: not GLib.MainContext.default().pending())
+        reader["copy"] = copy
+
+        # In parts of 25 kB, less than one pass announces: the stretch slides.
+        lines = ["flood line %05d, some padding to make it longer\r\n" % i for i in range(8000)]
+        parts = [lines[start:start + 500] for start in range(0, 8000, 500)]
+        for part in parts:
+            self.send("".join(part))
+            last = part[-1].replace("\r\n", "\n")
+            wait_for("the copy to be the console's text",
+                     lambda: reader["copy"].endswith(last) and reader["copy"] == all_text(console))
+            self.assertEqual(reader["faults"], [])
+        listener.deregister("object:text-changed")
+        self.assertGreater(reader["deleted"], 0)
+        self.assertLessEqual(reader["largest"], 256 * 1024)
+        self.assertGreater(len(reader["copy"]), 200 * 1024, "a good stretch to read back")
+        self.assertNotIn("flood line 00000,", reader["copy"])
+        self.peer.close()
+        self.heard("Disconnected")
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

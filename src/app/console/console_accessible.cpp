@@ -1,7 +1,6 @@
 #include "app/console/console_accessible.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "app/console/characters.h"
 #include "app/console/console_view.h"
@@ -16,8 +15,13 @@ QAccessibleInterface* console_factory(const QString& /*class_name*/, QObject* ob
     return nullptr;
 }
 
-int clamped(std::uint64_t offset) {
-    return static_cast<int>(std::min<std::uint64_t>(offset, INT_MAX));
+// Offsets within the window fit an int.
+int offset_int(std::uint64_t offset) {
+    return static_cast<int>(offset);
+}
+
+std::uint64_t unsigned_offset(int offset) {
+    return static_cast<std::uint64_t>(std::max(0, offset));
 }
 
 }  // namespace
@@ -35,6 +39,10 @@ ConsoleAccessible::ConsoleAccessible(ConsoleView* view)
 
 ConsoleView* ConsoleAccessible::view() const {
     return static_cast<ConsoleView*>(object());
+}
+
+const AccessibleTextWindow& ConsoleAccessible::text_window() const {
+    return view()->accessible_text();
 }
 
 QAccessible::State ConsoleAccessible::state() const {
@@ -57,8 +65,8 @@ void ConsoleAccessible::selection(int selectionIndex, int* startOffset, int* end
     *endOffset = 0;
     const std::optional<TextRange> range = view()->selection();
     if (selectionIndex == 0 && range) {
-        *startOffset = clamped(view()->scrollback().unit_offset_of(range->begin));
-        *endOffset = clamped(view()->scrollback().unit_offset_of(range->end));
+        *startOffset = offset_int(text_window().offset_of(range->begin));
+        *endOffset = offset_int(text_window().offset_of(range->end));
     }
 }
 
@@ -80,48 +88,44 @@ void ConsoleAccessible::setSelection(int selectionIndex, int startOffset, int en
     if (selectionIndex != 0) {
         return;
     }
-    const Scrollback& text = view()->scrollback();
-    view()->select({text.position_at_unit(static_cast<std::uint64_t>(std::max(0, startOffset))),
-                    text.position_at_unit(static_cast<std::uint64_t>(std::max(0, endOffset)))});
+    view()->select({text_window().position_at(unsigned_offset(startOffset)),
+                    text_window().position_at(unsigned_offset(endOffset))});
 }
 
 // No caret: a screen reader starts at the newest text, or where the player
 // selected.
 int ConsoleAccessible::cursorPosition() const {
     const std::optional<TextRange> range = view()->selection();
-    return range ? clamped(view()->scrollback().unit_offset_of(range->end)) : characterCount();
+    return range ? offset_int(text_window().offset_of(range->end)) : characterCount();
 }
 
 void ConsoleAccessible::setCursorPosition(int position) {
-    const TextPosition at =
-        view()->scrollback().position_at_unit(static_cast<std::uint64_t>(std::max(0, position)));
+    const TextPosition at = text_window().position_at(unsigned_offset(position));
     view()->clear_selection();
     view()->show_position(at);
 }
 
 // Offsets count UTF-16 code units, as a QString does.
 QString ConsoleAccessible::text(int startOffset, int endOffset) const {
-    const Scrollback& scrollback = view()->scrollback();
-    const std::string text = scrollback.text_between(
-        scrollback.position_at_unit(static_cast<std::uint64_t>(std::max(0, startOffset))),
-        scrollback.position_at_unit(static_cast<std::uint64_t>(std::max(0, endOffset))));
+    const std::string text =
+        text_window().text_between(unsigned_offset(startOffset), unsigned_offset(endOffset));
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 int ConsoleAccessible::characterCount() const {
-    return clamped(view()->scrollback().unit_size());
+    return offset_int(text_window().unit_size());
 }
 
 // Every boundary is found within the offset's line, so a screen reader's
 // question costs a line, not the whole text.
 QString ConsoleAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                         int* startOffset, int* endOffset) const {
-    const Scrollback& text = view()->scrollback();
     const int count = characterCount();
-    offset = std::clamp(offset, 0, count);
-    const TextPosition at = text.position_at_unit(static_cast<std::uint64_t>(offset));
-    const std::string_view line = text.line(at.line).text;
-    const auto unit_at = [&](std::size_t column) { return text.unit_offset_of({at.line, column}); };
+    const TextPosition at = text_window().position_at(unsigned_offset(offset));
+    const std::string_view line = view()->scrollback().line(at.line).text;
+    const auto unit_at = [&](std::size_t column) {
+        return text_window().offset_of({at.line, column});
+    };
     std::uint64_t begin = unit_at(at.column);
     // A character, or the LF at the line's end.
     std::uint64_t end = at.column < line.size()
@@ -148,8 +152,8 @@ QString ConsoleAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTyp
             end = count;
             break;
     }
-    *startOffset = clamped(begin);
-    *endOffset = clamped(end);
+    *startOffset = offset_int(begin);
+    *endOffset = offset_int(end);
     return this->text(*startOffset, *endOffset);
 }
 
@@ -180,8 +184,7 @@ QString ConsoleAccessible::textAfterOffset(int offset, QAccessible::TextBoundary
 }
 
 QRect ConsoleAccessible::characterRect(int offset) const {
-    const TextPosition at =
-        view()->scrollback().position_at_unit(static_cast<std::uint64_t>(std::max(0, offset)));
+    const TextPosition at = text_window().position_at(unsigned_offset(offset));
     const std::optional<QRect> rect = view()->character_rect(at);
     if (!rect) {
         return {};
@@ -194,22 +197,21 @@ int ConsoleAccessible::offsetAtPoint(const QPoint& point) const {
     if (!view()->viewport()->rect().contains(local)) {
         return -1;
     }
-    return clamped(view()->scrollback().unit_offset_of(view()->position_at(local)));
+    // Older text than the window's is not in the accessible text.
+    const TextPosition at = view()->position_at(local);
+    return at < text_window().start() ? -1 : offset_int(text_window().offset_of(at));
 }
 
 void ConsoleAccessible::scrollToSubstring(int startIndex, int /*endIndex*/) {
-    view()->show_position(
-        view()->scrollback().position_at_unit(static_cast<std::uint64_t>(std::max(0, startIndex))));
+    view()->show_position(text_window().position_at(unsigned_offset(startIndex)));
 }
 
 // The colour of the run that holds the offset.
 QString ConsoleAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
-    const Scrollback& text = view()->scrollback();
-    const TextPosition at =
-        text.position_at_unit(static_cast<std::uint64_t>(std::clamp(offset, 0, characterCount())));
-    const LineView line = text.line(at.line);
+    const TextPosition at = text_window().position_at(unsigned_offset(offset));
+    const LineView line = view()->scrollback().line(at.line);
     const auto unit_at = [&](std::size_t column) {
-        return clamped(text.unit_offset_of({at.line, column}));
+        return offset_int(text_window().offset_of({at.line, column}));
     };
     *startOffset = unit_at(0);
     *endOffset = unit_at(line.text.size());

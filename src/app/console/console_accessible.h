@@ -2,11 +2,13 @@
 
 #include <QAccessibleWidget>
 
+class AccessibleTextWindow;
 class ConsoleView;
 
-// What screen readers see of the console: its whole text through Qt's text
-// interface (lines, words, characters, the selection, where each character
-// is drawn), read-only. The text is read from the scrollback on demand.
+// What screen readers see of the console: its newest text (the view's
+// AccessibleTextWindow) through Qt's text interface (lines, words,
+// characters, the selection, where each character is drawn), read-only. The
+// text is read from the scrollback on demand.
 class ConsoleAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit ConsoleAccessible(ConsoleView* view);
@@ -36,6 +38,7 @@ class ConsoleAccessible : public QAccessibleWidget, public QAccessibleTextInterf
 
   private:
     ConsoleView* view() const;
+    const AccessibleTextWindow& text_window() const;
 };
 
 // Makes Qt give every ConsoleView the interface above; once per program.

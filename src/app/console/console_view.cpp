@@ -29,7 +29,10 @@ void fill_in_strips(QPainter& painter, const QRect& area, const QColor& colour) 
 }  // namespace
 
 ConsoleView::ConsoleView(QWidget* parent, ScrollbackLimits limits)
-    : QAbstractScrollArea(parent), text_(limits), rows_(text_, rows_cache_, styles_) {
+    : QAbstractScrollArea(parent),
+      text_(limits),
+      rows_(text_, rows_cache_, styles_),
+      accessible_text_(text_, most_accessible, most_announced) {
     install_console_accessibility();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -164,22 +167,32 @@ void ConsoleView::send_accessibility_event(QAccessibleEvent& event) {
     }
 }
 
+const AccessibleTextWindow& ConsoleView::accessible_text() {
+    accessible_text_.hold();
+    return accessible_text_;
+}
+
+// What left the window is told before what came, so that a screen reader's
+// copy of the text stays the window's.
 void ConsoleView::announce_appended() {
-    const TextPosition end = text_end();
-    if (accessibility_events || QAccessible::isActive()) {
-        // In UTF-16 code units, as screen readers count.
-        const std::uint64_t to = text_.unit_size();
-        const std::uint64_t from = std::max(text_.unit_offset_of(unannounced_),
-                                            to - std::min<std::uint64_t>(to, most_announced));
-        if (from < to) {
-            const std::string inserted = text_.text_between(text_.position_at_unit(from), end);
-            QAccessibleTextInsertEvent event(
-                this, static_cast<int>(from),
-                QString::fromUtf8(inserted.data(), static_cast<qsizetype>(inserted.size())));
-            send_accessibility_event(event);
-        }
+    if (!accessibility_events && !QAccessible::isActive()) {
+        accessible_text_.release();
+        return;
     }
-    unannounced_ = end;
+    accessible_text_.hold();
+    const AccessibleTextWindow::Change change = accessible_text_.follow();
+    const auto qt_text = [](const std::string& text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    if (!change.removed.empty()) {
+        QAccessibleTextRemoveEvent event(this, 0, qt_text(change.removed));
+        send_accessibility_event(event);
+    }
+    if (!change.inserted.empty()) {
+        QAccessibleTextInsertEvent event(this, static_cast<int>(change.inserted_at),
+                                         qt_text(change.inserted));
+        send_accessibility_event(event);
+    }
 }
 
 // Layout

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/console/accessible_text_window.h"
 #include "app/console/colour_tag.h"
 #include "app/console/console_links.h"
 #include "app/console/console_panes.h"
@@ -136,8 +137,17 @@ class ConsoleView : public QAbstractScrollArea {
     std::optional<QRect> character_rect(TextPosition position) const {
         return panes_.character_rect(position);
     }
-    // Characters announced as inserted at most per batch: the newest are
-    // announced when a pass brings more.
+    // What screen readers see: the newest text, up to this many UTF-16 code
+    // units (a few thousand lines), so that no change they are told of
+    // passes 1 MiB, even as UTF-8 on the bus. It is held while events have
+    // a listener; asked for while they have none, it is built as the text
+    // stands and let go at the next batch.
+    const AccessibleTextWindow& accessible_text();
+    std::size_t accessible_text_bytes() const { return accessible_text_.held_bytes(); }
+    static constexpr std::size_t most_accessible = std::size_t{256} << 10;
+    // Characters announced as inserted at most per batch: when a pass brings
+    // more, the window is emptied and its newest lines within this are
+    // announced.
     static constexpr std::size_t most_announced = std::size_t{64} << 10;
     // Rows the console keeps in sight however small the window gets.
     static constexpr int rows_kept = 3;
@@ -195,8 +205,7 @@ class ConsoleView : public QAbstractScrollArea {
     QTimer frame_timer_;
     bool frame_due_ = false;
     std::uint64_t first_line_shown_ = 0;
-    // Where the text not yet announced to screen readers starts.
-    TextPosition unannounced_;
+    AccessibleTextWindow accessible_text_;
 
     TextSelection selection_{text_};
     MouseSelection mouse_selection_{*this, selection_};
