@@ -1,0 +1,55 @@
+#include "app/cursor_blink_rest.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QStyleHints>
+
+CursorBlinkRest::CursorBlinkRest(QObject* parent, std::chrono::milliseconds spell)
+    : QObject(parent) {
+    spell_.setSingleShot(true);
+    spell_.setTimerType(Qt::CoarseTimer);
+    spell_.setInterval(spell);
+    connect(&spell_, &QTimer::timeout, this, [this] { rest(); });
+    QCoreApplication::instance()->installEventFilter(this);
+    spell_.start();
+}
+
+CursorBlinkRest::~CursorBlinkRest() {
+    if (resting_) {
+        QGuiApplication::styleHints()->setCursorFlashTime(flash_time_);
+    }
+}
+
+// A flash time of 0 keeps a cursor shown without blinking; every field
+// hears of the change at once.
+void CursorBlinkRest::rest() {
+    const int flash_time = QGuiApplication::styleHints()->cursorFlashTime();
+    if (resting_ || flash_time == 0) {
+        return;
+    }
+    flash_time_ = flash_time;
+    resting_ = true;
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+}
+
+void CursorBlinkRest::wake() {
+    if (resting_) {
+        resting_ = false;
+        QGuiApplication::styleHints()->setCursorFlashTime(flash_time_);
+    }
+    spell_.start();
+}
+
+bool CursorBlinkRest::eventFilter(QObject* /*watched*/, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::FocusIn:
+            wake();
+            break;
+        default:
+            break;
+    }
+    return false;
+}
