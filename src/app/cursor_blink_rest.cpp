@@ -1,6 +1,6 @@
 #include "app/cursor_blink_rest.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -11,7 +11,13 @@ CursorBlinkRest::CursorBlinkRest(QObject* parent, std::chrono::milliseconds spel
     spell_.setTimerType(Qt::CoarseTimer);
     spell_.setInterval(spell);
     connect(&spell_, &QTimer::timeout, this, [this] { rest(); });
-    QCoreApplication::instance()->installEventFilter(this);
+    // Only the field with the focus is watched for keys: a filter on the
+    // whole program would see every event of a busy stream.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        watch(old, now);
+        wake();
+    });
+    watch(nullptr, QApplication::focusWidget());
     spell_.start();
 }
 
@@ -41,11 +47,21 @@ void CursorBlinkRest::wake() {
     spell_.start();
 }
 
+void CursorBlinkRest::watch(QWidget* old, QWidget* now) {
+    if (old != nullptr) {
+        old->removeEventFilter(this);
+    }
+    if (now != nullptr) {
+        now->installEventFilter(this);
+    }
+}
+
 bool CursorBlinkRest::eventFilter(QObject* /*watched*/, QEvent* event) {
+    // A key bound to a shortcut comes as its override only.
     switch (event->type()) {
         case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
         case QEvent::InputMethod:
-        case QEvent::FocusIn:
             wake();
             break;
         default:

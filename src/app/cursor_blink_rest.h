@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <chrono>
 
+class QWidget;
+
 // Text cursors stop blinking after a spell without typing, as GTK desktops
 // do, and stay shown: a blinking cursor repaints its field and sends it to
 // the X server twice a second for as long as the window sits idle. The next
@@ -30,6 +32,7 @@ class CursorBlinkRest : public QObject {
   private:
     void rest();
     void wake();
+    void watch(QWidget* old, QWidget* now);
 
     QTimer spell_;
     bool resting_ = false;

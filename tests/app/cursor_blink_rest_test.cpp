@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 #include "support/wait.h"
 
@@ -35,6 +38,9 @@ class BlinkRest : public testing::Test {
         column->addWidget(first);
         column->addWidget(second);
         first->setText("look");
+        auto* up = new QShortcut(QKeySequence(Qt::Key_Up), first);
+        up->setContext(Qt::WidgetShortcut);
+        QObject::connect(up, &QShortcut::activated, first, [this] { first->setText("kill"); });
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -67,6 +73,8 @@ struct Wake {
     const char* name;
     // Done with the focus on the first field.
     std::function<void(QLineEdit& first, QLineEdit& second)> act;
+
+    friend void PrintTo(const Wake& wake, std::ostream* out) { *out << wake.name; }
 };
 
 class BlinkWakes : public BlinkRest, public testing::WithParamInterface<Wake> {
@@ -89,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
         Wake{"key_press", [](QLineEdit& first, QLineEdit&) { QTest::keyClick(&first, Qt::Key_A); }},
         Wake{"key_without_text",
              [](QLineEdit& first, QLineEdit&) { QTest::keyClick(&first, Qt::Key_Shift); }},
+        Wake{"key_bound_to_a_shortcut",
+             [](QLineEdit& first, QLineEdit&) {
+                 QTest::keyClick(&first, Qt::Key_Up);
+                 EXPECT_EQ(first.text(), "kill") << "the shortcut did not take the key";
+             }},
         Wake{"input_method_text",
              [](QLineEdit& first, QLineEdit&) {
                  QInputMethodEvent typed;
