@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <ostream>
 

@@ -69,10 +69,10 @@ std::size_t allocations_in(const std::function<void()>& run) {
 
 // The count is this program's own: an allocation shows in it.
 TEST(EmptyPoll, CountsAllocations) {
-    EXPECT_EQ(allocations_in([] { volatile auto held = std::make_unique<int>(1); }), 1u);
+    EXPECT_EQ(allocations_in([] { const auto held = std::make_unique<int>(1); }), 1u);
 }
 
-const QueuePoll::Clock clock = [] { return std::chrono::steady_clock::now(); };
+const QueuePoll::Clock steady_now = [] { return std::chrono::steady_clock::now(); };
 
 TEST(EmptyPoll, ConnectedWithNothingQueuedAllocatesNothing) {
     auto queue = std::make_shared<ReaderQueue>();
@@ -83,7 +83,7 @@ TEST(EmptyPoll, ConnectedWithNothingQueuedAllocatesNothing) {
     std::optional<std::chrono::milliseconds> next;
     EXPECT_EQ(allocations_in([&] {
                   for (int i = 0; i < passes; ++i) {
-                      next = poll.run_pass(handler, clock);
+                      next = poll.run_pass(handler, steady_now);
                   }
               }),
               0u);
@@ -121,7 +121,7 @@ TEST(EmptyPoll, LiveLinkWithASilentServerAllocatesNothing) {
     std::optional<std::chrono::milliseconds> next;
     EXPECT_EQ(allocations_in([&] {
                   for (int i = 0; i < passes; ++i) {
-                      next = link->run_pass(handler, clock);
+                      next = link->run_pass(handler, steady_now);
                   }
               }),
               0u);
