@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <QWidget>
 
 CursorBlinkRest::CursorBlinkRest(QObject* parent, std::chrono::milliseconds spell)
     : QObject(parent) {

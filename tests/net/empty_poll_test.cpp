@@ -100,7 +100,7 @@ TEST(EmptyPoll, LiveLinkWithASilentServerAllocatesNothing) {
                               const std::lock_guard lock(mutex);
                               posted.push_back(std::move(task));
                           },
-                          [](std::chrono::milliseconds, std::function<void()>) {}});
+                          [](std::chrono::milliseconds, const std::function<void()>&) {}});
     LoopbackListener listener;
     std::optional<Failure> outcome;
     link->open({"127.0.0.1", listener.port()}, [&](const Failure& failure) { outcome = failure; });
