@@ -9,11 +9,13 @@
 #   - flood: E2E_FLOOD_LINES lines (200000) as fast as the client reads them:
 #     lines/s, CPU per line (client and X server);
 #   - idle: connected, no traffic, for E2E_IDLE_SECONDS (10): the client's
-#     and the X server's share of one core;
+#     share of one core, its time on CPU and wake-ups, and the X server's
+#     share;
 #   - paced and flood: memory per held line (the client's resident memory after the
 #     stream less before the connect, over the lines).
-# CPU is utime+stime from /proc. The client is done with a stream when its
-# CPU time stops growing for a second. Where tf (TinyFugue 5) or tt++
+# CPU is utime+stime from /proc; an idle phase's, too small for clock ticks,
+# is the threads' run time (schedstat). The client is done with a stream when
+# its CPU time stops growing for a second. Where tf (TinyFugue 5) or tt++
 # (TinTin++) is installed, each plays the same streams in tmux and the
 # ratios are printed; otherwise they are skipped.
 #
@@ -60,6 +62,15 @@ ticks=$(getconf CLK_TCK)
 
 cpu_ticks() { # utime + stime of a process, in clock ticks
     sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'
+}
+# on_cpu_ns <pid>: the time its threads have run, in nanoseconds; finer than
+# clock ticks, which an idle client gathers a few of in a minute.
+on_cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%d\n", s}'
+}
+# wake_ups <pid>: how often its threads have blocked and been woken.
+wake_ups() {
+    cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'
 }
 rss_kib() {
     awk '/^VmRSS:/ {print $2}' "/proc/$1/status"
@@ -154,16 +165,17 @@ idle() {
     xdotool key F5
     wait_for 60 "the connection" has_word "$status" accepted
     wait_quiet "$pid" 30 >/dev/null
-    local cpu0 x0 cpu1 x1
-    cpu0=$(cpu_ticks "$pid") x0=$(cpu_ticks "$xserver")
+    local ns0 w0 x0 ns1 w1 x1
+    ns0=$(on_cpu_ns "$pid") w0=$(wake_ups "$pid") x0=$(on_cpu_ns "$xserver")
     sleep "$idle_seconds"
-    cpu1=$(cpu_ticks "$pid") x1=$(cpu_ticks "$xserver")
+    ns1=$(on_cpu_ns "$pid") w1=$(wake_ups "$pid") x1=$(on_cpu_ns "$xserver")
     kill "$pid" "$server" 2>/dev/null || true
     wait "$pid" "$server" 2>/dev/null || true
-    awk -v c=$((cpu1 - cpu0)) -v x=$((x1 - x0)) -v secs="$idle_seconds" -v hz="$ticks" '
+    awk -v ns=$((ns1 - ns0)) -v w=$((w1 - w0)) -v x=$((x1 - x0)) -v secs="$idle_seconds" '
     BEGIN {
-        printf "idle   connected, no traffic, %d s: client %5.2f%% of a core; X server %5.2f%%\n",
-            secs, c / hz / secs * 100, x / hz / secs * 100
+        printf "idle   connected, no traffic, %d s: client %5.3f%% of a core (%.1f ms on CPU,",
+            secs, ns / 1e7 / secs, ns / 1e6
+        printf " %.1f wake-ups/s); X server %5.3f%%\n", w / secs, x / 1e7 / secs
     }'
 }
 

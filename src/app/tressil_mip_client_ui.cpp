@@ -14,6 +14,7 @@
 #include "app/away_notifier.h"
 #include "app/console/console_find_bar.h"
 #include "app/console/console_view.h"
+#include "app/cursor_blink_rest.h"
 #include "app/fonts.h"
 #include "app/percent_bar.h"
 #include "app/scrolling_column.h"
@@ -98,6 +99,7 @@ void TressilMIPClient::create_ui() {
     for (QWidget* widget : std::initializer_list<QWidget*>{output, debug_check, reconnect_btn}) {
         typing->watch(widget);
     }
+    new CursorBlinkRest(this);
     build_announcer();
 }
 

@@ -72,13 +72,16 @@ std::uint64_t QueuePoll::make_current() {
 std::optional<std::chrono::milliseconds> QueuePoll::run_pass(PollHandler& handler,
                                                              const Clock& now) {
     const auto pass_start = now();
-    while (now() - pass_start < pass_budget && handle_next(handler)) {
+    bool drained = false;
+    while (!drained && now() - pass_start < pass_budget) {
+        drained = !handle_next(handler);
     }
     if (in_hand_.done()) {
         // Let go of the handled batch at once: it may hold a long line.
         in_hand_.start({});
     }
-    if (!in_hand_.done() || !queue_->empty()) {
+    // A pass that found the queue empty need not lock it again to know.
+    if (!drained && (!in_hand_.done() || !queue_->empty())) {
         return 0ms;
     }
     if (connected_->load()) {

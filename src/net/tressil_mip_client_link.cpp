@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QTimer>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,19 +21,43 @@ class TressilMIPClient::PollHandlers final : public PollHandler {
   public:
     explicit PollHandlers(TressilMIPClient& client) : client_(client) {}
 
-    void line(std::string_view text) override { client_.process_line(text); }
-    void prompt(std::string_view text) override { client_.process_prompt(text); }
+    void line(std::string_view text) override {
+        open_batches();
+        client_.process_line(text);
+    }
+    void prompt(std::string_view text) override {
+        open_batches();
+        client_.process_prompt(text);
+    }
     void error(std::string_view text) override {
+        open_batches();
         client_.add_output("\n*** " + std::string(text) + " ***\n", ColourTag::red);
     }
-    void server_echo(bool on) override { client_.set_server_echo(on); }
+    void server_echo(bool on) override {
+        open_batches();
+        client_.set_server_echo(on);
+    }
     void connection_ended() override {
+        open_batches();
         client_.set_server_echo(false);
         client_.show_disconnected();
     }
 
   private:
+    // Everything a pass writes is laid out once, and announced once, at its
+    // end. The batches open with its first event: a pass that finds none
+    // touches no widget.
+    void open_batches() {
+        if (!console_batch_) {
+            console_batch_.emplace(*client_.output);
+            announcements_.emplace(*client_.announcer);
+        }
+    }
+
     TressilMIPClient& client_;
+    // Closed in reverse order: the announcement follows the layout.
+    std::optional<ConsoleView::Batch> console_batch_;
+    std::optional<Announcer::Batch> announcements_;
 };
 
 // The link reaches the UI thread through this client's event loop; what is
@@ -84,13 +109,9 @@ void TressilMIPClient::start_session(const std::string& host, int port) {
 }
 
 void TressilMIPClient::process_queue() {
-    PollHandlers handlers(*this);
     std::optional<std::chrono::milliseconds> next;
     {
-        // Everything a pass writes is laid out once, and announced once, at
-        // its end.
-        const ConsoleView::Batch console_batch(*output);
-        const Announcer::Batch announcements(*announcer);
+        PollHandlers handlers(*this);
         next = link.run_pass(handlers, poll_clock);
     }
     backlog_memory.after_pass(message_queue->waiting_bytes());
