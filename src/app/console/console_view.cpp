@@ -2,12 +2,15 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
 #include <algorithm>
 
 #include "app/console/console_accessible.h"
+#include "app/console/console_scroll_bar.h"
+#include "app/console/pane_repaint.h"
 #include "app/theme.h"
 
 namespace {
@@ -34,8 +37,12 @@ void fill_in_strips(QPainter& painter, const QRect& area, const QColor& colour) 
 }  // namespace
 
 ConsoleView::ConsoleView(QWidget* parent, ScrollbackLimits limits)
-    : QAbstractScrollArea(parent), text_(limits), rows_(text_, rows_cache_, styles_) {
+    : QAbstractScrollArea(parent),
+      text_(limits),
+      rows_(text_, rows_cache_, styles_),
+      scroll_bar_(new ConsoleScrollBar(this)) {
     install_console_accessibility();
+    setVerticalScrollBar(scroll_bar_);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
@@ -144,13 +151,73 @@ void ConsoleView::show_appended() {
     announce_appended();
 }
 
-// Nothing is laid out here: the scroll bar needs the rows of the last
-// screen only, and painting lays out what is in sight.
+// Nothing is laid out here but the rows that moved into sight: the scroll
+// bar needs the rows of the last screen only, and painting lays out what is
+// in sight.
 void ConsoleView::show_frame() {
     frame_due_ = false;
     update_scroll_bar();
-    viewport()->update();
+    repaint_appended();
     frame_timer_.start();
+}
+
+ConsoleView::ShownFrame ConsoleView::frame_now() const {
+    return {viewport()->size(),
+            styles_.point_size(),
+            split_,
+            split_ ? upper_top_ : RowPosition{},
+            text_.first_line(),
+            end_top(),
+            text_.last_line()};
+}
+
+// Dropped lines change the notice on the first line: the layout is new.
+bool ConsoleView::same_layout(const ShownFrame& frame) const {
+    const ShownFrame now = frame_now();
+    return frame.size == now.size && frame.point_size == now.point_size &&
+           frame.split == now.split && frame.upper_top == now.upper_top &&
+           frame.first_line == now.first_line;
+}
+
+RowPosition ConsoleView::painted_end_top() const {
+    return shown_ && same_layout(*shown_) ? shown_->end_top : end_top();
+}
+
+void ConsoleView::repaint_appended() {
+    const ShownFrame now = frame_now();
+    if (!shown_ || !same_layout(*shown_)) {
+        viewport()->update();
+    } else if (split_ && end_rows() > 0) {
+        repaint_pane(reading_area(), upper_top_, upper_top_, shown_->open_line);
+        repaint_pane(end_area(), shown_->end_top, now.end_top, shown_->open_line);
+    } else if (split_) {
+        repaint_pane(viewport()->rect(), upper_top_, upper_top_, shown_->open_line);
+    } else {
+        repaint_pane(viewport()->rect(), shown_->end_top, now.end_top, shown_->open_line);
+    }
+    shown_ = now;
+}
+
+void ConsoleView::repaint_pane(const QRect& area, RowPosition old_top, RowPosition top,
+                               std::uint64_t open_line) {
+    const int height = styles_.row_height();
+    const auto pane_rows = static_cast<std::uint64_t>((area.height() + height - 1) / height);
+    const RowSpan lines = rows_.span();
+    const RowPosition changed{open_line, 0};
+    const std::uint64_t first_changed =
+        top >= changed ? 0 : rows_between(lines, top, changed, pane_rows).value_or(pane_rows);
+    const PaneRepaint plan =
+        PaneRepaint::plan(pane_rows, rows_between(lines, old_top, top, pane_rows), first_changed);
+    if (plan.first_row == 0) {
+        viewport()->update(area);
+        return;
+    }
+    if (plan.scroll_rows > 0) {
+        viewport()->scroll(0, -static_cast<int>(plan.scroll_rows) * height, area);
+    }
+    if (plan.first_row < pane_rows) {
+        viewport()->update(area.adjusted(0, static_cast<int>(plan.first_row) * height, 0, 0));
+    }
 }
 
 // Old lines were dropped: what pointed into them points to the first line.
@@ -283,24 +350,27 @@ void ConsoleView::reset_zoom() {
 
 // Painting
 
-void ConsoleView::paintEvent(QPaintEvent* /*event*/) {
+// Paints only the rows that meet the paint event's rectangle.
+void ConsoleView::paintEvent(QPaintEvent* event) {
+    const QRect dirty = event->rect();
     QPainter painter(viewport());
-    fill_in_strips(painter, viewport()->rect(), palette().color(QPalette::Base));
+    fill_in_strips(painter, dirty, palette().color(QPalette::Base));
     const Highlights marks{selection(), find_ ? &*find_ : nullptr, current_match_};
     if (!split_ || end_rows() == 0) {
-        rows_.paint(painter, viewport()->rect(), reading_top(), marks);
+        rows_.paint(painter, viewport()->rect(), split_ ? upper_top_ : painted_end_top(), marks,
+                    dirty);
         return;
     }
     const QRect reading = reading_area();
     const QRect end = end_area();
     painter.save();
     painter.setClipRect(reading);
-    rows_.paint(painter, reading, upper_top_, marks);
+    rows_.paint(painter, reading, upper_top_, marks, dirty);
     painter.restore();
     painter.fillRect(QRect(0, reading.bottom() + 1, reading.width(), separator_height),
                      separator_colour);
     painter.setClipRect(end);
-    rows_.paint(painter, end, end_top(), marks);
+    rows_.paint(painter, end, painted_end_top(), marks, dirty);
 }
 
 TextPosition ConsoleView::position_at(const QPoint& viewport_point) const {

@@ -20,6 +20,7 @@
 
 class QAccessibleEvent;
 class ConsoleSaver;
+class ConsoleScrollBar;
 class QUrl;
 
 // The game's scrolling console: read-only, appended to at the end only.
@@ -153,8 +154,29 @@ class ConsoleView : public QAbstractScrollArea {
   private:
     enum class SelectBy { character, word, line };
 
+    // What the viewport shows as of the last frame. A frame that finds the
+    // same layout moves the pixels of the pane that shows the end and paints
+    // again only the rows that changed; until the next frame that pane keeps
+    // its top row, so that paints between frames match the pixels moved.
+    struct ShownFrame {
+        QSize size;
+        double point_size = 0;
+        bool split = false;
+        RowPosition upper_top;
+        std::uint64_t first_line = 0;
+        RowPosition end_top;
+        // Rows from this line's first on may have changed since.
+        std::uint64_t open_line = 0;
+    };
+
     void show_appended();
     void show_frame();
+    ShownFrame frame_now() const;
+    bool same_layout(const ShownFrame& frame) const;
+    RowPosition painted_end_top() const;
+    void repaint_appended();
+    void repaint_pane(const QRect& area, RowPosition old_top, RowPosition top,
+                      std::uint64_t open_line);
     void set_point_size(double point_size);
     void relayout();
     void update_scroll_bar();
@@ -181,6 +203,7 @@ class ConsoleView : public QAbstractScrollArea {
     mutable RowCache rows_cache_;
     ConsoleRows rows_;
 
+    ConsoleScrollBar* scroll_bar_;
     bool split_ = false;
     RowPosition upper_top_;
     // Set while the view itself moves the scroll bar.
@@ -194,6 +217,7 @@ class ConsoleView : public QAbstractScrollArea {
     QTimer frame_timer_;
     bool frame_due_ = false;
     std::uint64_t first_line_shown_ = 0;
+    std::optional<ShownFrame> shown_;
     // Where the text not yet announced to screen readers starts.
     TextPosition unannounced_;
 

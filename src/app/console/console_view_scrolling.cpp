@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "app/console/console_scroll_bar.h"
 #include "app/console/console_view.h"
 
 namespace {
@@ -19,11 +20,8 @@ void ConsoleView::update_scroll_bar() {
     const int maximum = static_cast<int>(top_showing_end(rows_.span(), view_rows()).line - first);
     const int value =
         split_ ? std::min(maximum, static_cast<int>(upper_top_.line - first)) : maximum;
-    QScrollBar* bar = verticalScrollBar();
     moving_scroll_bar_ = true;
-    bar->setRange(0, maximum);
-    bar->setPageStep(static_cast<int>(view_rows()));
-    bar->setValue(value);
+    scroll_bar_->set_lines(maximum, static_cast<int>(view_rows()), value);
     moving_scroll_bar_ = false;
 }
 
