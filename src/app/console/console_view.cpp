@@ -161,31 +161,18 @@ void ConsoleView::show_frame() {
     frame_timer_.start();
 }
 
-ConsoleView::ShownFrame ConsoleView::frame_now() const {
-    return {viewport()->size(),
-            styles_.point_size(),
-            split_,
-            split_ ? upper_top_ : RowPosition{},
-            text_.first_line(),
-            end_top(),
-            text_.last_line()};
-}
-
-// Dropped lines change the notice on the first line: the layout is new.
-bool ConsoleView::same_layout(const ShownFrame& frame) const {
-    const ShownFrame now = frame_now();
-    return frame.size == now.size && frame.point_size == now.point_size &&
-           frame.split == now.split && frame.upper_top == now.upper_top &&
-           frame.first_line == now.first_line;
+ConsoleView::Layout ConsoleView::layout() const {
+    return {viewport()->size(), styles_.point_size(), split_, split_ ? upper_top_ : RowPosition{},
+            text_.first_line()};
 }
 
 RowPosition ConsoleView::painted_end_top() const {
-    return shown_ && same_layout(*shown_) ? shown_->end_top : end_top();
+    return shown_ && shown_->layout == layout() ? shown_->end_top : end_top();
 }
 
 void ConsoleView::repaint_appended() {
-    const ShownFrame now = frame_now();
-    if (!shown_ || !same_layout(*shown_)) {
+    const ShownFrame now{layout(), end_top(), text_.last_line()};
+    if (!shown_ || shown_->layout != now.layout) {
         viewport()->update();
     } else if (split_ && end_rows() > 0) {
         repaint_pane(reading_area(), upper_top_, upper_top_, shown_->open_line);

@@ -28,7 +28,9 @@ class QUrl;
 // The text lives in a Scrollback and only the rows in sight are laid out and
 // painted, so an append costs its length however much is held, and a resize
 // costs what is in sight. The scroll bar counts lines. Appends are painted
-// at most once a frame (16 ms): a flood costs no paint per line.
+// at most once a frame (16 ms): a flood costs no paint per line, and a frame
+// that brings fewer rows than a pane holds moves the pixels already drawn
+// and paints only the rows that changed.
 //
 // At the bottom the view follows every append. Scrolled up, it splits: the
 // upper pane stays where the player reads while text arrives, and a lower
@@ -154,16 +156,23 @@ class ConsoleView : public QAbstractScrollArea {
   private:
     enum class SelectBy { character, word, line };
 
-    // What the viewport shows as of the last frame. A frame that finds the
-    // same layout moves the pixels of the pane that shows the end and paints
-    // again only the rows that changed; until the next frame that pane keeps
-    // its top row, so that paints between frames match the pixels moved.
-    struct ShownFrame {
+    // What the rows of the viewport are laid out by. Dropped lines change
+    // the notice on the first line, so the first line is part of it.
+    struct Layout {
         QSize size;
         double point_size = 0;
         bool split = false;
         RowPosition upper_top;
         std::uint64_t first_line = 0;
+
+        bool operator==(const Layout&) const = default;
+    };
+    // What the viewport shows as of the last frame. A frame that finds the
+    // same layout moves the pixels of the pane that shows the end and paints
+    // again only the rows that changed; until the next frame that pane keeps
+    // its top row, so that paints in between match the pixels moved.
+    struct ShownFrame {
+        Layout layout;
         RowPosition end_top;
         // Rows from this line's first on may have changed since.
         std::uint64_t open_line = 0;
@@ -171,8 +180,7 @@ class ConsoleView : public QAbstractScrollArea {
 
     void show_appended();
     void show_frame();
-    ShownFrame frame_now() const;
-    bool same_layout(const ShownFrame& frame) const;
+    Layout layout() const;
     RowPosition painted_end_top() const;
     void repaint_appended();
     void repaint_pane(const QRect& area, RowPosition old_top, RowPosition top,
