@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <algorithm>
+#include <cmath>
 
 #include "app/console/console_accessible.h"
 #include "app/console/console_scroll_bar.h"
@@ -195,7 +196,10 @@ void ConsoleView::repaint_pane(const QRect& area, RowPosition old_top, RowPositi
         top >= changed ? 0 : rows_between(lines, top, changed, pane_rows).value_or(pane_rows);
     const PaneRepaint plan =
         PaneRepaint::plan(pane_rows, rows_between(lines, old_top, top, pane_rows), first_changed);
-    if (plan.first_row == 0) {
+    // Under a fractional scale rows do not start on whole device pixels:
+    // pixels moved would not line up with rows drawn afresh.
+    const qreal scale = viewport()->devicePixelRatioF();
+    if (plan.first_row == 0 || (plan.scroll_rows > 0 && scale != std::floor(scale))) {
         viewport()->update(area);
         return;
     }

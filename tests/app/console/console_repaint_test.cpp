@@ -91,6 +91,22 @@ void lines_painted_before_their_frame(ConsoleView& view) {
         view.viewport()->rect().adjusted(0, view.viewport()->height() / 2, 0, 0));
 }
 
+// Empty when the images are the same; else where they first differ.
+std::string difference(const QImage& shown, const QImage& afresh) {
+    if (shown.size() != afresh.size()) {
+        return "sizes " + std::to_string(shown.width()) + "x" + std::to_string(shown.height()) +
+               " and " + std::to_string(afresh.width()) + "x" + std::to_string(afresh.height());
+    }
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) != afresh.pixel(x, y)) {
+                return "pixel " + std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return {};
+}
+
 struct Step {
     const char* what;
     std::function<void(ConsoleView&)> act;
@@ -176,11 +192,13 @@ TEST(ConsoleRepaint, FramesLeaveWhatAWholeRepaintShows) {
         for (const Step& step : c.steps) {
             step.act(console.view);
             console.settle();
-            EXPECT_EQ(console.on_screen(console.view.viewport()),
-                      ShownConsole::painted_afresh(console.view.viewport()))
+            EXPECT_EQ(difference(console.on_screen(console.view.viewport()),
+                                 ShownConsole::painted_afresh(console.view.viewport())),
+                      "")
                 << c.name << ", after " << step.what;
-            EXPECT_EQ(console.on_screen(console.view.verticalScrollBar()),
-                      ShownConsole::painted_afresh(console.view.verticalScrollBar()))
+            EXPECT_EQ(difference(console.on_screen(console.view.verticalScrollBar()),
+                                 ShownConsole::painted_afresh(console.view.verticalScrollBar())),
+                      "")
                 << c.name << ", the scroll bar after " << step.what;
         }
     }
