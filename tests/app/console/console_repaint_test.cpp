@@ -31,6 +31,22 @@ class PaintLog : public QObject {
     std::vector<QRect> rects;
 };
 
+// Empty when the images are the same; else where they first differ.
+std::string difference(const QImage& shown, const QImage& afresh) {
+    if (shown.size() != afresh.size()) {
+        return "sizes " + std::to_string(shown.width()) + "x" + std::to_string(shown.height()) +
+               " and " + std::to_string(afresh.width()) + "x" + std::to_string(afresh.height());
+    }
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) != afresh.pixel(x, y)) {
+                return "pixel " + std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return {};
+}
+
 // A console on a window of its own on the offscreen platform, whose window
 // holds the pixels its frames left there.
 class ShownConsole {
@@ -58,6 +74,19 @@ class ShownConsole {
             ->grabWindow(view.winId(), at.x(), at.y(), size.width(), size.height())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
+    }
+    // Empty once what the window holds where the widget is matches the
+    // widget painted afresh; else how they differ when time is up. Waits
+    // for paints that are still to come.
+    std::string difference_left(QWidget* widget) const {
+        std::string left;
+        wait_until(
+            [&] {
+                left = difference(on_screen(widget), painted_afresh(widget));
+                return left.empty();
+            },
+            std::chrono::seconds(2));
+        return left;
     }
     // The widget painted whole, afresh.
     static QImage painted_afresh(QWidget* widget) {
@@ -89,22 +118,6 @@ void lines_painted_before_their_frame(ConsoleView& view) {
     add_lines(view, 2);
     view.viewport()->repaint(
         view.viewport()->rect().adjusted(0, view.viewport()->height() / 2, 0, 0));
-}
-
-// Empty when the images are the same; else where they first differ.
-std::string difference(const QImage& shown, const QImage& afresh) {
-    if (shown.size() != afresh.size()) {
-        return "sizes " + std::to_string(shown.width()) + "x" + std::to_string(shown.height()) +
-               " and " + std::to_string(afresh.width()) + "x" + std::to_string(afresh.height());
-    }
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            if (shown.pixel(x, y) != afresh.pixel(x, y)) {
-                return "pixel " + std::to_string(x) + "," + std::to_string(y);
-            }
-        }
-    }
-    return {};
 }
 
 struct Step {
@@ -192,13 +205,9 @@ TEST(ConsoleRepaint, FramesLeaveWhatAWholeRepaintShows) {
         for (const Step& step : c.steps) {
             step.act(console.view);
             console.settle();
-            EXPECT_EQ(difference(console.on_screen(console.view.viewport()),
-                                 ShownConsole::painted_afresh(console.view.viewport())),
-                      "")
+            EXPECT_EQ(console.difference_left(console.view.viewport()), "")
                 << c.name << ", after " << step.what;
-            EXPECT_EQ(difference(console.on_screen(console.view.verticalScrollBar()),
-                                 ShownConsole::painted_afresh(console.view.verticalScrollBar())),
-                      "")
+            EXPECT_EQ(console.difference_left(console.view.verticalScrollBar()), "")
                 << c.name << ", the scroll bar after " << step.what;
         }
     }
