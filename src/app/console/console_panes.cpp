@@ -26,22 +26,24 @@ QRect ConsolePanes::end_area() const {
     return {0, viewport.height() - height, viewport.width(), height};
 }
 
-void ConsolePanes::paint(QPainter& painter, const Highlights& highlights) const {
+void ConsolePanes::paint(QPainter& painter, const Highlights& highlights, const QRect& dirty,
+                         RowPosition painted_end_top) const {
     if (!split_.shows_both_panes(space())) {
-        rows_.paint(painter, area_.viewport()->rect(), reading_top(), highlights);
+        const RowPosition top = split_.is_split() ? reading_top() : painted_end_top;
+        rows_.paint(painter, area_.viewport()->rect(), top, highlights, dirty);
         return;
     }
     const QRect reading = reading_area();
     const QRect end = end_area();
     painter.save();
     painter.setClipRect(reading);
-    rows_.paint(painter, reading, reading_top(), highlights);
+    rows_.paint(painter, reading, reading_top(), highlights, dirty);
     painter.restore();
     painter.fillRect(
         QRect(0, reading.bottom() + 1, reading.width(), SplitScrollback::separator_height),
         separator_colour);
     painter.setClipRect(end);
-    rows_.paint(painter, end, end_top(), highlights);
+    rows_.paint(painter, end, painted_end_top, highlights, dirty);
 }
 
 TextPosition ConsolePanes::position_at(const QPoint& viewport_point) const {

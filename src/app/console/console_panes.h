@@ -27,7 +27,10 @@ class ConsolePanes {
     RowPosition reading_top() const { return split_.reading_top(space()); }
     RowPosition end_top() const { return split_.end_top(space()); }
 
-    void paint(QPainter& painter, const Highlights& highlights) const;
+    // Paints the rows that meet `dirty`, the pane at the end from
+    // `painted_end_top` (its top as of the last frame).
+    void paint(QPainter& painter, const Highlights& highlights, const QRect& dirty,
+               RowPosition painted_end_top) const;
     TextPosition position_at(const QPoint& viewport_point) const;
     std::optional<QRect> character_rect(TextPosition position) const;
 

@@ -78,11 +78,20 @@ RowPosition ConsoleRows::row_of(TextPosition position) const {
 }
 
 void ConsoleRows::paint(QPainter& painter, const QRect& area, RowPosition top,
-                        const Highlights& highlights) const {
+                        const Highlights& highlights, const QRect& dirty) const {
+    const int height = styles_.row_height();
+    // With a row more on each side: a glyph may reach a little into the
+    // rows next to its own.
+    const int first = std::max(0, (dirty.top() - area.top()) / height - 1);
+    const int last_y = std::min(area.bottom(), dirty.bottom() + height);
     const RowSpan lines = span();
-    RowPosition position = moved_by_rows(lines, top, 0);
+    const RowPosition start = moved_by_rows(lines, top, 0);
+    RowPosition position = moved_by_rows(lines, start, first);
+    if (rows_between(lines, start, position, first) != static_cast<std::uint64_t>(first)) {
+        return;  // the text ends above
+    }
     const int left = area.left() + margin;
-    for (int y = area.top(); y < area.bottom(); y += styles_.row_height()) {
+    for (int y = area.top() + first * height; y < area.bottom() && y <= last_y; y += height) {
         const Row row = row_at(position);
         paint_row(painter, row, left, y, highlights);
         const RowPosition next = moved_by_rows(lines, position, 1);

@@ -36,8 +36,9 @@ class ConsoleRows {
     RowSpan span() const;
     std::uint64_t rows_of(std::uint64_t line) const { return cache_.rows(text_, line); }
 
-    void paint(QPainter& painter, const QRect& area, RowPosition top,
-               const Highlights& highlights) const;
+    // Paints the rows of the pane that meet `dirty`.
+    void paint(QPainter& painter, const QRect& area, RowPosition top, const Highlights& highlights,
+               const QRect& dirty) const;
     // The text position under a point of the pane (nearest character edge).
     TextPosition position_at(const QPoint& point, const QRect& area, RowPosition top) const;
     // Where a character is drawn, if it is in the pane.

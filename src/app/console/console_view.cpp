@@ -2,12 +2,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
 #include <algorithm>
 
 #include "app/console/console_accessible.h"
+#include "app/console/console_scroll_bar.h"
 #include "app/theme.h"
 
 namespace {
@@ -32,8 +34,10 @@ ConsoleView::ConsoleView(QWidget* parent, ScrollbackLimits limits)
     : QAbstractScrollArea(parent),
       text_(limits),
       rows_(text_, rows_cache_, styles_),
+      scroll_bar_(new ConsoleScrollBar(this)),
       accessible_text_(text_, most_accessible, most_announced) {
     install_console_accessibility();
+    setVerticalScrollBar(scroll_bar_);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
@@ -140,12 +144,13 @@ void ConsoleView::show_appended() {
     announce_appended();
 }
 
-// Nothing is laid out here: the scroll bar needs the rows of the last
-// screen only, and painting lays out what is in sight.
+// Nothing is laid out here but the rows that moved into sight: the scroll
+// bar needs the rows of the last screen only, and painting lays out what is
+// in sight.
 void ConsoleView::show_frame() {
     frame_due_ = false;
     update_scroll_bar();
-    viewport()->update();
+    repaint_.repaint_appended();
     frame_timer_.start();
 }
 
@@ -247,8 +252,11 @@ void ConsoleView::reset_zoom() {
 
 // Painting
 
-void ConsoleView::paintEvent(QPaintEvent* /*event*/) {
+// Paints only the rows that meet the paint event's rectangle.
+void ConsoleView::paintEvent(QPaintEvent* event) {
+    const QRect dirty = event->rect();
     QPainter painter(viewport());
-    fill_in_strips(painter, viewport()->rect(), palette().color(QPalette::Base));
-    panes_.paint(painter, {selection(), find_.search(), find_.current_match()});
+    fill_in_strips(painter, dirty, palette().color(QPalette::Base));
+    panes_.paint(painter, {selection(), find_.search(), find_.current_match()}, dirty,
+                 repaint_.painted_end_top());
 }

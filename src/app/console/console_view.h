@@ -12,6 +12,7 @@
 #include "app/console/colour_tag.h"
 #include "app/console/console_links.h"
 #include "app/console/console_panes.h"
+#include "app/console/console_repaint.h"
 #include "app/console/console_rows.h"
 #include "app/console/console_styles.h"
 #include "app/console/find_state.h"
@@ -26,6 +27,7 @@
 
 class QAccessibleEvent;
 class ConsoleSaver;
+class ConsoleScrollBar;
 class QUrl;
 
 // The game's scrolling console: read-only, appended to at the end only.
@@ -33,7 +35,9 @@ class QUrl;
 // The text lives in a Scrollback and only the rows in sight are laid out and
 // painted, so an append costs its length however much is held, and a resize
 // costs what is in sight. The scroll bar counts lines. Appends are painted
-// at most once a frame (16 ms): a flood costs no paint per line.
+// at most once a frame (16 ms): a flood costs no paint per line, and a frame
+// that brings fewer rows than a pane holds moves the pixels already drawn
+// and paints only the rows that changed (ConsoleRepaint).
 //
 // At the bottom the view follows every append. Scrolled up, it splits
 // (SplitScrollback): the upper pane stays where the player reads while text
@@ -191,8 +195,10 @@ class ConsoleView : public QAbstractScrollArea {
     mutable RowCache rows_cache_;
     ConsoleRows rows_;
 
+    ConsoleScrollBar* scroll_bar_;
     SplitScrollback split_;
     ConsolePanes panes_{*this, split_, rows_, styles_};
+    ConsoleRepaint repaint_{*this, split_, panes_, styles_};
     ConsoleLinks links_{*this, text_, panes_};
     // Set while the view itself moves the scroll bar.
     bool moving_scroll_bar_ = false;

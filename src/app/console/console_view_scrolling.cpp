@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "app/console/console_scroll_bar.h"
 #include "app/console/console_view.h"
 
 namespace {
@@ -14,11 +15,8 @@ constexpr int wheel_notch = 120;
 
 void ConsoleView::update_scroll_bar() {
     const ScrollBarPlace place = split_.scroll_bar(panes_.space());
-    QScrollBar* bar = verticalScrollBar();
     moving_scroll_bar_ = true;
-    bar->setRange(0, place.maximum);
-    bar->setPageStep(place.page);
-    bar->setValue(place.value);
+    scroll_bar_->set_lines(place.maximum, place.page, place.value);
     moving_scroll_bar_ = false;
 }
 
