@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds frame_period{16};
-
 // Qt hands a fill of many pixel rows to a pool of threads; waking them costs
 // more than a strip of the console takes to fill on the spot.
 constexpr int strip_height = 64;
@@ -51,13 +49,6 @@ ConsoleView::ConsoleView(QWidget* parent, ScrollbackLimits limits)
     // A pointing hand over web addresses.
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    frame_timer_.setSingleShot(true);
-    frame_timer_.setInterval(frame_period);
-    connect(&frame_timer_, &QTimer::timeout, this, [this] {
-        if (frame_due_) {
-            show_frame();
-        }
-    });
     install_shortcuts();
     relayout();
 }
@@ -99,8 +90,8 @@ void ConsoleView::append_runs(std::span<const ColourRun> runs) {
         return;
     }
     rows_cache_.grown(open_line);
-    appended_ = true;
-    if (open_batches_ == 0) {
+    frames_.appended();
+    if (!frames_.in_batch()) {
         show_appended();
     }
 }
@@ -111,36 +102,31 @@ void ConsoleView::append_text(std::string_view text, ColourTag tag) {
 }
 
 void ConsoleView::scroll_to_end() {
-    if (open_batches_ == 0) {
+    if (!frames_.in_batch()) {
         show_appended();
     }
 }
 
 ConsoleView::Batch::Batch(ConsoleView& view) : view_(view) {
-    ++view_.open_batches_;
+    view_.frames_.open_batch();
 }
 
 ConsoleView::Batch::~Batch() {
-    if (--view_.open_batches_ == 0) {
+    if (view_.frames_.close_batch()) {
         view_.show_appended();
     }
 }
 
 void ConsoleView::show_appended() {
-    if (!appended_) {
+    if (!frames_.take_appended()) {
         return;
     }
-    appended_ = false;
     if (text_.first_line() != first_line_shown_) {
         first_line_shown_ = text_.first_line();
         rows_cache_.clear();
         keep_positions_held();
     }
-    if (frame_timer_.isActive()) {
-        frame_due_ = true;
-    } else {
-        show_frame();
-    }
+    frames_.request_frame();
     announce_appended();
 }
 
@@ -148,10 +134,8 @@ void ConsoleView::show_appended() {
 // bar needs the rows of the last screen only, and painting lays out what is
 // in sight.
 void ConsoleView::show_frame() {
-    frame_due_ = false;
     update_scroll_bar();
     repaint_.repaint_appended();
-    frame_timer_.start();
 }
 
 // Old lines were dropped: what pointed into them points to the first line.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QTimer>
 #include <functional>
 #include <optional>
 #include <span>
@@ -16,6 +15,7 @@
 #include "app/console/console_rows.h"
 #include "app/console/console_styles.h"
 #include "app/console/find_state.h"
+#include "app/console/frame_pacing.h"
 #include "app/console/mouse_selection.h"
 #include "app/console/row_cache.h"
 #include "app/console/row_position.h"
@@ -72,7 +72,7 @@ class ConsoleView : public QAbstractScrollArea {
 
     const Scrollback& scrollback() const { return text_; }
     // Appends not shown yet; they are within a frame (16 ms).
-    bool frame_pending() const { return frame_due_; }
+    bool frame_pending() const { return frames_.frame_pending(); }
     const ConsoleStyles& styles() const { return styles_; }
 
     // Scrolling. The reading position is the top row of the upper pane.
@@ -204,12 +204,7 @@ class ConsoleView : public QAbstractScrollArea {
     bool moving_scroll_bar_ = false;
     int wheel_remainder_ = 0;
 
-    int open_batches_ = 0;
-    bool appended_ = false;
-    // Appends are shown at most once a frame: text that arrives faster than
-    // the screen refreshes costs no paint of its own.
-    QTimer frame_timer_;
-    bool frame_due_ = false;
+    FramePacing frames_{[this] { show_frame(); }};
     std::uint64_t first_line_shown_ = 0;
     AccessibleTextWindow accessible_text_;
 
