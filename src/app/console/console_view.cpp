@@ -1,6 +1,5 @@
 #include "app/console/console_view.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -32,8 +31,7 @@ ConsoleView::ConsoleView(QWidget* parent, ScrollbackLimits limits)
     : QAbstractScrollArea(parent),
       text_(limits),
       rows_(text_, rows_cache_, styles_),
-      scroll_bar_(new ConsoleScrollBar(this)),
-      accessible_text_(text_, most_accessible, most_announced) {
+      scroll_bar_(new ConsoleScrollBar(this)) {
     install_console_accessibility();
     setVerticalScrollBar(scroll_bar_);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -127,7 +125,7 @@ void ConsoleView::show_appended() {
         keep_positions_held();
     }
     frames_.request_frame();
-    announce_appended();
+    announcer_.announce_appended();
 }
 
 // Nothing is laid out here but the rows that moved into sight: the scroll
@@ -144,44 +142,6 @@ void ConsoleView::keep_positions_held() {
     split_.keep_from(first);
     selection_.keep_from(first);
     find_.keep_from(first);
-}
-
-// Accessibility
-
-void ConsoleView::send_accessibility_event(QAccessibleEvent& event) {
-    if (accessibility_events) {
-        accessibility_events(event);
-    } else {
-        QAccessible::updateAccessibility(&event);
-    }
-}
-
-const AccessibleTextWindow& ConsoleView::accessible_text() {
-    accessible_text_.hold();
-    return accessible_text_;
-}
-
-// What left the window is told before what came, so that a screen reader's
-// copy of the text stays the window's.
-void ConsoleView::announce_appended() {
-    if (!accessibility_events && !QAccessible::isActive()) {
-        accessible_text_.release();
-        return;
-    }
-    accessible_text_.hold();
-    const AccessibleTextWindow::Change change = accessible_text_.follow();
-    const auto qt_text = [](const std::string& text) {
-        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    };
-    if (!change.removed.empty()) {
-        QAccessibleTextRemoveEvent event(this, 0, qt_text(change.removed));
-        send_accessibility_event(event);
-    }
-    if (!change.inserted.empty()) {
-        QAccessibleTextInsertEvent event(this, static_cast<int>(change.inserted_at),
-                                         qt_text(change.inserted));
-        send_accessibility_event(event);
-    }
 }
 
 // Layout

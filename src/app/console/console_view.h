@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/console/accessible_text_window.h"
 #include "app/console/colour_tag.h"
+#include "app/console/console_announcer.h"
 #include "app/console/console_links.h"
 #include "app/console/console_panes.h"
 #include "app/console/console_repaint.h"
@@ -146,8 +146,8 @@ class ConsoleView : public QAbstractScrollArea {
     // passes 1 MiB, even as UTF-8 on the bus. It is held while events have
     // a listener; asked for while they have none, it is built as the text
     // stands and let go at the next batch.
-    const AccessibleTextWindow& accessible_text();
-    std::size_t accessible_text_bytes() const { return accessible_text_.held_bytes(); }
+    const AccessibleTextWindow& accessible_text() { return announcer_.window(); }
+    std::size_t accessible_text_bytes() const { return announcer_.held_bytes(); }
     static constexpr std::size_t most_accessible = std::size_t{256} << 10;
     // Characters announced as inserted at most per batch: when a pass brings
     // more, the window is emptied and its newest lines within this are
@@ -183,8 +183,6 @@ class ConsoleView : public QAbstractScrollArea {
     void on_scroll_bar_moved(int value);
     void keep_positions_held();
     void show_scrolled();
-    void announce_appended();
-    void send_accessibility_event(QAccessibleEvent& event);
     bool go_to_match(const std::optional<TextRange>& match);
     TextPosition reading_end() const;
     TextPosition text_end() const;
@@ -206,7 +204,8 @@ class ConsoleView : public QAbstractScrollArea {
 
     FramePacing frames_{[this] { show_frame(); }};
     std::uint64_t first_line_shown_ = 0;
-    AccessibleTextWindow accessible_text_;
+    ConsoleAnnouncer announcer_{*this, accessibility_events, text_, most_accessible,
+                                most_announced};
 
     TextSelection selection_{text_};
     MouseSelection mouse_selection_{*this, selection_};
