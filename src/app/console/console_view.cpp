@@ -4,7 +4,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QShortcut>
 #include <algorithm>
 
 #include "app/console/console_accessible.h"
@@ -47,31 +46,11 @@ ConsoleView::ConsoleView(QWidget* parent, ScrollbackLimits limits)
     // A pointing hand over web addresses.
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    install_shortcuts();
+    keys_.install_shortcuts();
     relayout();
 }
 
 ConsoleView::~ConsoleView() = default;
-
-void ConsoleView::install_shortcuts() {
-    const auto bind = [this](const QList<QKeySequence>& keys, void (ConsoleView::*action)()) {
-        auto* shortcut = new QShortcut(this);
-        shortcut->setKeys(keys);
-        // Wherever the focus is in the window, as in a terminal.
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, action);
-    };
-    QList<QKeySequence> zoom_in_keys = QKeySequence::keyBindings(QKeySequence::ZoomIn);
-    // Plus needs Shift on many layouts; '=' shares its key.
-    const QKeySequence equal_key(Qt::CTRL | Qt::Key_Equal);
-    if (!zoom_in_keys.contains(equal_key)) {
-        zoom_in_keys.append(equal_key);
-    }
-    bind(zoom_in_keys, &ConsoleView::zoom_in);
-    bind(QKeySequence::keyBindings(QKeySequence::ZoomOut), &ConsoleView::zoom_out);
-    bind({QKeySequence(Qt::CTRL | Qt::Key_0)}, &ConsoleView::reset_zoom);
-    bind(QKeySequence::keyBindings(QKeySequence::Save), &ConsoleView::save_as);
-}
 
 // Appending
 

@@ -9,6 +9,7 @@
 
 #include "app/console/colour_tag.h"
 #include "app/console/console_announcer.h"
+#include "app/console/console_keys.h"
 #include "app/console/console_links.h"
 #include "app/console/console_panes.h"
 #include "app/console/console_repaint.h"
@@ -24,6 +25,7 @@
 #include "app/console/split_scrollback.h"
 #include "app/console/text_position.h"
 #include "app/console/text_selection.h"
+#include "app/console/wheel_notches.h"
 
 class QAccessibleEvent;
 class ConsoleSaver;
@@ -186,7 +188,6 @@ class ConsoleView : public QAbstractScrollArea {
     bool go_to_match(const std::optional<TextRange>& match);
     TextPosition reading_end() const;
     TextPosition text_end() const;
-    void install_shortcuts();
 
     Scrollback text_;
     ConsoleStyles styles_;
@@ -200,7 +201,8 @@ class ConsoleView : public QAbstractScrollArea {
     ConsoleLinks links_{*this, text_, panes_};
     // Set while the view itself moves the scroll bar.
     bool moving_scroll_bar_ = false;
-    int wheel_remainder_ = 0;
+    WheelNotches wheel_notches_;
+    ConsoleKeys keys_{*this};
 
     FramePacing frames_{[this] { show_frame(); }};
     std::uint64_t first_line_shown_ = 0;

@@ -1,4 +1,4 @@
-// ConsoleView: the scroll bar, the split, the wheel and the keys that scroll.
+// ConsoleView: the scroll bar, the split, the wheel and the keys.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -6,12 +6,6 @@
 
 #include "app/console/console_scroll_bar.h"
 #include "app/console/console_view.h"
-
-namespace {
-
-constexpr int wheel_notch = 120;
-
-}  // namespace
 
 void ConsoleView::update_scroll_bar() {
     const ScrollBarPlace place = split_.scroll_bar(panes_.space());
@@ -69,10 +63,7 @@ void ConsoleView::show_position(TextPosition position) {
 }
 
 void ConsoleView::wheelEvent(QWheelEvent* event) {
-    // Touchpads send fractions of a notch: they add up.
-    wheel_remainder_ += event->angleDelta().y();
-    const int notches = wheel_remainder_ / wheel_notch;
-    wheel_remainder_ -= notches * wheel_notch;
+    const int notches = wheel_notches_.add(event->angleDelta().y());
     if (event->modifiers() & Qt::ControlModifier) {
         set_point_size(styles_.point_size() + notches);
     } else if (notches != 0) {
@@ -82,34 +73,7 @@ void ConsoleView::wheelEvent(QWheelEvent* event) {
 }
 
 void ConsoleView::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Copy)) {
-        copy();
-        return;
-    }
-    if (event->matches(QKeySequence::SelectAll)) {
-        select_all();
-        return;
-    }
-    switch (event->key()) {
-        case Qt::Key_PageUp:
-            scroll_by_pages(-1);
-            return;
-        case Qt::Key_PageDown:
-            scroll_by_pages(1);
-            return;
-        case Qt::Key_Up:
-            scroll_by_rows(-1);
-            return;
-        case Qt::Key_Down:
-            scroll_by_rows(1);
-            return;
-        case Qt::Key_Home:
-            scroll_to_top();
-            return;
-        case Qt::Key_End:
-            follow_end();
-            return;
-        default:
-            event->ignore();
+    if (!keys_.press(*event)) {
+        event->ignore();
     }
 }
