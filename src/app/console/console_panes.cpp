@@ -30,20 +30,20 @@ void ConsolePanes::paint(QPainter& painter, const Highlights& highlights, const 
                          RowPosition painted_end_top) const {
     if (!split_.shows_both_panes(space())) {
         const RowPosition top = split_.is_split() ? reading_top() : painted_end_top;
-        rows_.paint(painter, area_.viewport()->rect(), top, highlights, dirty);
+        painter_.paint(painter, area_.viewport()->rect(), top, highlights, dirty);
         return;
     }
     const QRect reading = reading_area();
     const QRect end = end_area();
     painter.save();
     painter.setClipRect(reading);
-    rows_.paint(painter, reading, reading_top(), highlights, dirty);
+    painter_.paint(painter, reading, reading_top(), highlights, dirty);
     painter.restore();
     painter.fillRect(
         QRect(0, reading.bottom() + 1, reading.width(), SplitScrollback::separator_height),
         separator_colour);
     painter.setClipRect(end);
-    rows_.paint(painter, end, painted_end_top, highlights, dirty);
+    painter_.paint(painter, end, painted_end_top, highlights, dirty);
 }
 
 TextPosition ConsolePanes::position_at(const QPoint& viewport_point) const {

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <optional>
 
+#include "app/console/console_row_painter.h"
 #include "app/console/console_rows.h"
 #include "app/console/split_scrollback.h"
 #include "app/console/text_position.h"
@@ -18,7 +19,7 @@ class ConsolePanes {
   public:
     ConsolePanes(const QAbstractScrollArea& area, const SplitScrollback& split,
                  const ConsoleRows& rows, const ConsoleStyles& styles)
-        : area_(area), split_(split), rows_(rows), styles_(styles) {}
+        : area_(area), split_(split), rows_(rows), styles_(styles), painter_(rows, styles) {}
 
     ScrollSpace space() const;
     // The lower pane is empty unsplit.
@@ -39,4 +40,5 @@ class ConsolePanes {
     const SplitScrollback& split_;
     const ConsoleRows& rows_;
     const ConsoleStyles& styles_;
+    ConsoleRowPainter painter_;
 };
