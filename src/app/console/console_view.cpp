@@ -150,27 +150,21 @@ void ConsoleView::resizeEvent(QResizeEvent* event) {
 
 // Zoom
 
-void ConsoleView::set_point_size(double point_size) {
-    point_size = std::clamp(point_size, ConsoleStyles::smallest_point_size,
-                            ConsoleStyles::largest_point_size);
-    if (point_size == styles_.point_size()) {
-        return;
-    }
-    styles_ = ConsoleStyles(point_size);
-    setFont(styles_.console_font());
-    relayout();
-}
-
 void ConsoleView::zoom_in() {
-    set_point_size(styles_.point_size() + 1);
+    zoom_.zoom_by(1);
 }
 
 void ConsoleView::zoom_out() {
-    set_point_size(styles_.point_size() - 1);
+    zoom_.zoom_by(-1);
 }
 
 void ConsoleView::reset_zoom() {
-    set_point_size(ConsoleStyles::default_point_size);
+    zoom_.reset();
+}
+
+void ConsoleView::restyle() {
+    setFont(styles_.console_font());
+    relayout();
 }
 
 // Painting

@@ -15,6 +15,7 @@
 #include "app/console/console_repaint.h"
 #include "app/console/console_rows.h"
 #include "app/console/console_styles.h"
+#include "app/console/console_zoom.h"
 #include "app/console/find_state.h"
 #include "app/console/frame_pacing.h"
 #include "app/console/mouse_selection.h"
@@ -179,7 +180,7 @@ class ConsoleView : public QAbstractScrollArea {
   private:
     void show_appended();
     void show_frame();
-    void set_point_size(double point_size);
+    void restyle();
     void relayout();
     void update_scroll_bar();
     void on_scroll_bar_moved(int value);
@@ -203,6 +204,7 @@ class ConsoleView : public QAbstractScrollArea {
     bool moving_scroll_bar_ = false;
     WheelNotches wheel_notches_;
     ConsoleKeys keys_{*this};
+    ConsoleZoom zoom_{styles_, [this] { restyle(); }};
 
     FramePacing frames_{[this] { show_frame(); }};
     std::uint64_t first_line_shown_ = 0;

@@ -65,7 +65,7 @@ void ConsoleView::show_position(TextPosition position) {
 void ConsoleView::wheelEvent(QWheelEvent* event) {
     const int notches = wheel_notches_.add(event->angleDelta().y());
     if (event->modifiers() & Qt::ControlModifier) {
-        set_point_size(styles_.point_size() + notches);
+        zoom_.zoom_by(notches);
     } else if (notches != 0) {
         scroll_by_rows(-std::int64_t{notches} * QApplication::wheelScrollLines());
     }
