@@ -14,6 +14,15 @@ class ConsoleAnnouncer {
   public:
     using Events = std::function<void(QAccessibleEvent& event)>;
 
+    // The console's window: up to this many UTF-16 code units (a few
+    // thousand lines), so that no change screen readers are told of passes
+    // 1 MiB, even as UTF-8 on the bus.
+    static constexpr std::size_t window_units = std::size_t{256} << 10;
+    // Characters announced as inserted at most per batch: when a pass brings
+    // more, the window is emptied and its newest lines within this are
+    // announced.
+    static constexpr std::size_t announced_units = std::size_t{64} << 10;
+
     // Events come from `console`; they go to `events` when it is set, else
     // to Qt's accessibility while it is active.
     ConsoleAnnouncer(QObject& console, const Events& events, const Scrollback& text,

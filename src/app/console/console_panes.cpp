@@ -26,6 +26,11 @@ QRect ConsolePanes::end_area() const {
     return {0, viewport.height() - height, viewport.width(), height};
 }
 
+TextPosition ConsolePanes::reading_end() const {
+    const ConsoleRows::Row row = rows_.row_at(split_.reading_bottom(space()));
+    return {row.line, row.end};
+}
+
 void ConsolePanes::paint(QPainter& painter, const Highlights& highlights, const QRect& dirty,
                          RowPosition painted_end_top) const {
     if (!split_.shows_both_panes(space())) {

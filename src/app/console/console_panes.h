@@ -27,6 +27,8 @@ class ConsolePanes {
     QRect end_area() const;
     RowPosition reading_top() const { return split_.reading_top(space()); }
     RowPosition end_top() const { return split_.end_top(space()); }
+    // Where the reading pane's last row ends.
+    TextPosition reading_end() const;
 
     // Paints the rows that meet `dirty`, the pane at the end from
     // `painted_end_top` (its top as of the last frame).

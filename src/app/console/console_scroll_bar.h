@@ -14,6 +14,8 @@ class ConsoleScrollBar : public QScrollBar {
     // Sets the range from 0, the page step and the value together, and
     // repaints once if they changed its look.
     void set_lines(int maximum, int page_step, int value);
+    // While set_lines moves it: the move is not the player's.
+    bool setting() const { return setting_; }
 
   protected:
     void sliderChange(SliderChange change) override;

@@ -125,10 +125,6 @@ void ConsoleView::keep_positions_held() {
 
 // Layout
 
-TextPosition ConsoleView::text_end() const {
-    return {text_.last_line(), text_.line_length(text_.last_line())};
-}
-
 void ConsoleView::relayout() {
     rows_cache_.set_metrics(
         styles_.wrap_metrics(std::max(1, viewport()->width() - 2 * ConsoleRows::margin)));

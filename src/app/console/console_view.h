@@ -144,18 +144,13 @@ class ConsoleView : public QAbstractScrollArea {
     std::optional<QRect> character_rect(TextPosition position) const {
         return panes_.character_rect(position);
     }
-    // What screen readers see: the newest text, up to this many UTF-16 code
-    // units (a few thousand lines), so that no change they are told of
-    // passes 1 MiB, even as UTF-8 on the bus. It is held while events have
-    // a listener; asked for while they have none, it is built as the text
-    // stands and let go at the next batch.
+    // What screen readers see: the newest text, within ConsoleAnnouncer's
+    // limits. Asked for while events have no listener, it is built as the
+    // text stands and let go at the next batch.
     const AccessibleTextWindow& accessible_text() { return announcer_.window(); }
     std::size_t accessible_text_bytes() const { return announcer_.held_bytes(); }
-    static constexpr std::size_t most_accessible = std::size_t{256} << 10;
-    // Characters announced as inserted at most per batch: when a pass brings
-    // more, the window is emptied and its newest lines within this are
-    // announced.
-    static constexpr std::size_t most_announced = std::size_t{64} << 10;
+    static constexpr std::size_t most_accessible = ConsoleAnnouncer::window_units;
+    static constexpr std::size_t most_announced = ConsoleAnnouncer::announced_units;
     // Rows the console keeps in sight however small the window gets.
     static constexpr int rows_kept = 3;
 
@@ -187,8 +182,6 @@ class ConsoleView : public QAbstractScrollArea {
     void keep_positions_held();
     void show_scrolled();
     bool go_to_match(const std::optional<TextRange>& match);
-    TextPosition reading_end() const;
-    TextPosition text_end() const;
 
     Scrollback text_;
     ConsoleStyles styles_;
@@ -200,8 +193,6 @@ class ConsoleView : public QAbstractScrollArea {
     ConsolePanes panes_{*this, split_, rows_, styles_};
     ConsoleRepaint repaint_{*this, split_, panes_, styles_};
     ConsoleLinks links_{*this, text_, panes_};
-    // Set while the view itself moves the scroll bar.
-    bool moving_scroll_bar_ = false;
     WheelNotches wheel_notches_;
     ConsoleKeys keys_{*this};
     ConsoleZoom zoom_{styles_, [this] { restyle(); }};

@@ -9,9 +9,7 @@
 
 void ConsoleView::update_scroll_bar() {
     const ScrollBarPlace place = split_.scroll_bar(panes_.space());
-    moving_scroll_bar_ = true;
     scroll_bar_->set_lines(place.maximum, place.page, place.value);
-    moving_scroll_bar_ = false;
 }
 
 // Every move shows the view and the bar where the split has them.
@@ -21,7 +19,7 @@ void ConsoleView::show_scrolled() {
 }
 
 void ConsoleView::scrollContentsBy(int /*dx*/, int /*dy*/) {
-    if (!moving_scroll_bar_) {
+    if (!scroll_bar_->setting()) {
         on_scroll_bar_moved(verticalScrollBar()->value());
     }
 }
