@@ -111,7 +111,7 @@ void ConsoleView::show_appended() {
 // bar needs the rows of the last screen only, and painting lays out what is
 // in sight.
 void ConsoleView::show_frame() {
-    update_scroll_bar();
+    scrolling_.update_bar();
     repaint_.repaint_appended();
 }
 
@@ -128,7 +128,7 @@ void ConsoleView::keep_positions_held() {
 void ConsoleView::relayout() {
     rows_cache_.set_metrics(
         styles_.wrap_metrics(std::max(1, viewport()->width() - 2 * ConsoleRows::margin)));
-    update_scroll_bar();
+    scrolling_.update_bar();
     viewport()->update();
 }
 

@@ -14,6 +14,7 @@
 #include "app/console/console_panes.h"
 #include "app/console/console_repaint.h"
 #include "app/console/console_rows.h"
+#include "app/console/console_scrolling.h"
 #include "app/console/console_styles.h"
 #include "app/console/console_zoom.h"
 #include "app/console/find_state.h"
@@ -177,10 +178,7 @@ class ConsoleView : public QAbstractScrollArea {
     void show_frame();
     void restyle();
     void relayout();
-    void update_scroll_bar();
-    void on_scroll_bar_moved(int value);
     void keep_positions_held();
-    void show_scrolled();
     bool go_to_match(const std::optional<TextRange>& match);
 
     Scrollback text_;
@@ -192,6 +190,7 @@ class ConsoleView : public QAbstractScrollArea {
     SplitScrollback split_;
     ConsolePanes panes_{*this, split_, rows_, styles_};
     ConsoleRepaint repaint_{*this, split_, panes_, styles_};
+    ConsoleScrolling scrolling_{*this, *scroll_bar_, split_, panes_, rows_};
     ConsoleLinks links_{*this, text_, panes_};
     WheelNotches wheel_notches_;
     ConsoleKeys keys_{*this};
