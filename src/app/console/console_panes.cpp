@@ -2,10 +2,23 @@
 
 #include <QAbstractScrollArea>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
 const QColor separator_colour("#444444");
+
+// Qt hands a fill of many pixel rows to a pool of threads; waking them costs
+// more than a strip of the console takes to fill on the spot.
+constexpr int strip_height = 64;
+
+void fill_in_strips(QPainter& painter, const QRect& area, const QColor& colour) {
+    for (int top = area.top(); top <= area.bottom(); top += strip_height) {
+        painter.fillRect(
+            QRect(area.left(), top, area.width(), std::min(strip_height, area.bottom() + 1 - top)),
+            colour);
+    }
+}
 
 }  // namespace
 
@@ -33,6 +46,7 @@ TextPosition ConsolePanes::reading_end() const {
 
 void ConsolePanes::paint(QPainter& painter, const Highlights& highlights, const QRect& dirty,
                          RowPosition painted_end_top) const {
+    fill_in_strips(painter, dirty, area_.palette().color(QPalette::Base));
     if (!split_.shows_both_panes(space())) {
         const RowPosition top = split_.is_split() ? reading_top() : painted_end_top;
         painter_.paint(painter, area_.viewport()->rect(), top, highlights, dirty);

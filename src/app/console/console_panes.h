@@ -30,8 +30,8 @@ class ConsolePanes {
     // Where the reading pane's last row ends.
     TextPosition reading_end() const;
 
-    // Paints the rows that meet `dirty`, the pane at the end from
-    // `painted_end_top` (its top as of the last frame).
+    // Paints the background and the rows that meet `dirty`, the pane at the
+    // end from `painted_end_top` (its top as of the last frame).
     void paint(QPainter& painter, const Highlights& highlights, const QRect& dirty,
                RowPosition painted_end_top) const;
     TextPosition position_at(const QPoint& viewport_point) const;

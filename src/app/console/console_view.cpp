@@ -10,22 +10,6 @@
 #include "app/console/console_scroll_bar.h"
 #include "app/theme.h"
 
-namespace {
-
-// Qt hands a fill of many pixel rows to a pool of threads; waking them costs
-// more than a strip of the console takes to fill on the spot.
-constexpr int strip_height = 64;
-
-void fill_in_strips(QPainter& painter, const QRect& area, const QColor& colour) {
-    for (int top = area.top(); top <= area.bottom(); top += strip_height) {
-        painter.fillRect(
-            QRect(area.left(), top, area.width(), std::min(strip_height, area.bottom() + 1 - top)),
-            colour);
-    }
-}
-
-}  // namespace
-
 ConsoleView::ConsoleView(QWidget* parent, ScrollbackLimits limits)
     : QAbstractScrollArea(parent),
       text_(limits),
@@ -169,7 +153,6 @@ void ConsoleView::restyle() {
 void ConsoleView::paintEvent(QPaintEvent* event) {
     const QRect dirty = event->rect();
     QPainter painter(viewport());
-    fill_in_strips(painter, dirty, palette().color(QPalette::Base));
     panes_.paint(painter, {selection(), find_.search(), find_.current_match()}, dirty,
                  repaint_.painted_end_top());
 }
