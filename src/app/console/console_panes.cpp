@@ -2,10 +2,23 @@
 
 #include <QAbstractScrollArea>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
 const QColor separator_colour("#444444");
+
+// Qt hands a fill of many pixel rows to a pool of threads; waking them costs
+// more than a strip of the console takes to fill on the spot.
+constexpr int strip_height = 64;
+
+void fill_in_strips(QPainter& painter, const QRect& area, const QColor& colour) {
+    for (int top = area.top(); top <= area.bottom(); top += strip_height) {
+        painter.fillRect(
+            QRect(area.left(), top, area.width(), std::min(strip_height, area.bottom() + 1 - top)),
+            colour);
+    }
+}
 
 }  // namespace
 
@@ -26,22 +39,30 @@ QRect ConsolePanes::end_area() const {
     return {0, viewport.height() - height, viewport.width(), height};
 }
 
-void ConsolePanes::paint(QPainter& painter, const Highlights& highlights) const {
+TextPosition ConsolePanes::reading_end() const {
+    const ConsoleRows::Row row = rows_.row_at(split_.reading_bottom(space()));
+    return {row.line, row.end};
+}
+
+void ConsolePanes::paint(QPainter& painter, const Highlights& highlights, const QRect& dirty,
+                         RowPosition painted_end_top) const {
+    fill_in_strips(painter, dirty, area_.palette().color(QPalette::Base));
     if (!split_.shows_both_panes(space())) {
-        rows_.paint(painter, area_.viewport()->rect(), reading_top(), highlights);
+        const RowPosition top = split_.is_split() ? reading_top() : painted_end_top;
+        painter_.paint(painter, area_.viewport()->rect(), top, highlights, dirty);
         return;
     }
     const QRect reading = reading_area();
     const QRect end = end_area();
     painter.save();
     painter.setClipRect(reading);
-    rows_.paint(painter, reading, reading_top(), highlights);
+    painter_.paint(painter, reading, reading_top(), highlights, dirty);
     painter.restore();
     painter.fillRect(
         QRect(0, reading.bottom() + 1, reading.width(), SplitScrollback::separator_height),
         separator_colour);
     painter.setClipRect(end);
-    rows_.paint(painter, end, end_top(), highlights);
+    painter_.paint(painter, end, painted_end_top, highlights, dirty);
 }
 
 TextPosition ConsolePanes::position_at(const QPoint& viewport_point) const {

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <optional>
 
+#include "app/console/console_row_painter.h"
 #include "app/console/console_rows.h"
 #include "app/console/split_scrollback.h"
 #include "app/console/text_position.h"
@@ -18,7 +19,7 @@ class ConsolePanes {
   public:
     ConsolePanes(const QAbstractScrollArea& area, const SplitScrollback& split,
                  const ConsoleRows& rows, const ConsoleStyles& styles)
-        : area_(area), split_(split), rows_(rows), styles_(styles) {}
+        : area_(area), split_(split), rows_(rows), styles_(styles), painter_(rows, styles) {}
 
     ScrollSpace space() const;
     // The lower pane is empty unsplit.
@@ -26,8 +27,13 @@ class ConsolePanes {
     QRect end_area() const;
     RowPosition reading_top() const { return split_.reading_top(space()); }
     RowPosition end_top() const { return split_.end_top(space()); }
+    // Where the reading pane's last row ends.
+    TextPosition reading_end() const;
 
-    void paint(QPainter& painter, const Highlights& highlights) const;
+    // Paints the background and the rows that meet `dirty`, the pane at the
+    // end from `painted_end_top` (its top as of the last frame).
+    void paint(QPainter& painter, const Highlights& highlights, const QRect& dirty,
+               RowPosition painted_end_top) const;
     TextPosition position_at(const QPoint& viewport_point) const;
     std::optional<QRect> character_rect(TextPosition position) const;
 
@@ -36,4 +42,5 @@ class ConsolePanes {
     const SplitScrollback& split_;
     const ConsoleRows& rows_;
     const ConsoleStyles& styles_;
+    ConsoleRowPainter painter_;
 };

@@ -1,62 +1,9 @@
 #include "app/console/console_rows.h"
 
-#include <QGlyphRun>
-#include <QPainter>
 #include <algorithm>
 
 #include "app/console/characters.h"
 #include "app/console/line_wrap.h"
-#include "app/console/scrollback_find.h"
-
-namespace {
-
-const QColor selection_colour("#264f78");
-const QColor match_colour("#5c4a00");
-const QColor current_match_colour("#b5651d");
-
-bool is_printable_ascii(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte < 0x7f;
-}
-
-bool is_control(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7f;
-}
-
-// A control shows as its caret letter in reverse video, in one cell: ESC as
-// '['. The fonts' control pictures cannot be relied on to exist. Tabs and
-// CRs show as room (none for a CR) instead.
-char caret_letter(char control) {
-    return static_cast<char>(static_cast<unsigned char>(control) ^ 0x40);
-}
-
-QGlyphRun one_glyph(const ConsoleStyles::Style& style, char c) {
-    QGlyphRun run;
-    run.setRawFont(style.glyphs);
-    run.setGlyphIndexes({style.glyph_of.at(static_cast<unsigned char>(c))});
-    run.setPositions({QPointF(0, 0)});
-    return run;
-}
-
-double pixels(std::int64_t sixty_fourths_of_a_pixel) {
-    return static_cast<double>(sixty_fourths_of_a_pixel) / sixty_fourths;
-}
-
-// The columns of a line a range covers; past the line's length when the
-// range goes on past its LF.
-std::optional<std::pair<std::size_t, std::size_t>> columns_on(const TextRange& range,
-                                                              std::uint64_t line,
-                                                              std::size_t length) {
-    if (range.empty() || line < range.begin.line || line > range.end.line) {
-        return std::nullopt;
-    }
-    const std::size_t from = line == range.begin.line ? range.begin.column : 0;
-    const std::size_t to = line == range.end.line ? range.end.column : length + 1;
-    return std::pair{from, to};
-}
-
-}  // namespace
 
 RowSpan ConsoleRows::span() const {
     return {text_.first_line(), text_.last_line(),
@@ -77,85 +24,6 @@ RowPosition ConsoleRows::row_of(TextPosition position) const {
     return {position.line, static_cast<std::uint64_t>(after - starts.begin() - 1)};
 }
 
-void ConsoleRows::paint(QPainter& painter, const QRect& area, RowPosition top,
-                        const Highlights& highlights) const {
-    const RowSpan lines = span();
-    RowPosition position = moved_by_rows(lines, top, 0);
-    const int left = area.left() + margin;
-    for (int y = area.top(); y < area.bottom(); y += styles_.row_height()) {
-        const Row row = row_at(position);
-        paint_row(painter, row, left, y, highlights);
-        const RowPosition next = moved_by_rows(lines, position, 1);
-        if (next == position) {
-            break;
-        }
-        position = next;
-    }
-}
-
-void ConsoleRows::paint_row(QPainter& painter, const Row& row, int left, int y,
-                            const Highlights& highlights) const {
-    paint_marks(painter, row, left, y, highlights);
-    const std::span<const TextRun> runs = row.text.runs;
-    auto run = std::upper_bound(runs.begin(), runs.end(), row.begin,
-                                [](std::size_t at, const TextRun& r) { return at < r.start; });
-    if (run != runs.begin()) {
-        --run;
-    }
-    std::int64_t x = 0;
-    for (std::size_t at = row.begin; at < row.end && run != runs.end(); ++run) {
-        const std::size_t run_end = run + 1 != runs.end() ? (run + 1)->start : row.text.text.size();
-        const std::size_t to = std::min(run_end, row.end);
-        x = draw_piece(painter, row, at, to, *run, x, left, y + styles_.ascent());
-        at = to;
-    }
-}
-
-void ConsoleRows::paint_marks(QPainter& painter, const Row& row, int left, int y,
-                              const Highlights& highlights) const {
-    if (highlights.find != nullptr && !highlights.find->empty()) {
-        // Matches that begin or end outside the row still show in it.
-        const std::size_t reach = highlights.find->size() - 1;
-        const std::size_t from = row.begin - std::min(row.begin, reach);
-        const std::size_t to = std::min(row.text.text.size(), row.end + reach);
-        for (const auto& [begin, end] :
-             matches_in_line(row.text.text.substr(from, to - from), *highlights.find)) {
-            fill_columns(painter, row, from + begin, from + end, left, y, match_colour);
-        }
-    }
-    const std::size_t length = row.text.text.size();
-    if (highlights.current_match) {
-        if (const auto columns = columns_on(*highlights.current_match, row.line, length)) {
-            fill_columns(painter, row, columns->first, columns->second, left, y,
-                         current_match_colour);
-        }
-    }
-    if (highlights.selection) {
-        if (const auto columns = columns_on(*highlights.selection, row.line, length)) {
-            fill_columns(painter, row, columns->first, columns->second, left, y, selection_colour);
-        }
-    }
-}
-
-// Fills the cells of the columns from `from` to `to` that lie in the row; a
-// selected LF shows as one more cell after the line's last row.
-void ConsoleRows::fill_columns(QPainter& painter, const Row& row, std::size_t from, std::size_t to,
-                               int left, int y, const QColor& colour) const {
-    const std::size_t end = row.last_of_line ? row.end + 1 : row.end;
-    from = std::max(from, row.begin);
-    to = std::min(to, end);
-    if (from >= to) {
-        return;
-    }
-    const std::int64_t x_from = x_of(row, from);
-    std::int64_t x_to = x_of(row, std::min(to, row.end));
-    if (to > row.end) {
-        x_to += styles_.advance(ColourTag::white);
-    }
-    painter.fillRect(QRectF(left + pixels(x_from), y, pixels(x_to - x_from), styles_.row_height()),
-                     colour);
-}
-
 std::int64_t ConsoleRows::x_of(const Row& row, std::size_t column) const {
     RunCursor tags(row.text.runs, row.begin);
     const std::string_view text = row.text.text;
@@ -165,79 +33,6 @@ std::int64_t ConsoleRows::x_of(const Row& row, std::size_t column) const {
         x += character_advance(text[at], styles_.advance(tags.tag_at(at)), x);
     }
     return x;
-}
-
-std::int64_t ConsoleRows::draw_piece(QPainter& painter, const Row& row, std::size_t from,
-                                     std::size_t to, const TextRun& run, std::int64_t x, int left,
-                                     int baseline) const {
-    const ConsoleStyles::Style& style = styles_.style(run.tag);
-    const QColor colour = styles_.colour(run);
-    const std::int64_t advance = styles_.advance(run.tag);
-    const std::string_view text = row.text.text;
-    QList<quint32> glyphs;
-    QList<QPointF> places;
-    glyphs.reserve(static_cast<qsizetype>(to - from));
-    places.reserve(static_cast<qsizetype>(to - from));
-    for (std::size_t length = 0; from < to; from += length) {
-        const char c = text[from];
-        length = character_length(text, from);
-        const std::int64_t step = character_advance(c, advance, x);
-        if (is_printable_ascii(c)) {
-            glyphs.append(style.glyph_of.at(static_cast<unsigned char>(c)));
-            places.append(QPointF(pixels(x), 0));
-        } else if (length > 1) {
-            draw_character(painter, style, colour, text.substr(from, length), x, left, baseline,
-                           glyphs, places);
-        } else if (c != '\t' && c != '\r') {
-            draw_special(painter, style, colour, c, QPointF(left + pixels(x), baseline),
-                         pixels(step));
-        }
-        x += step;
-    }
-    if (!glyphs.isEmpty()) {
-        QGlyphRun glyph_run;
-        glyph_run.setRawFont(style.glyphs);
-        glyph_run.setGlyphIndexes(glyphs);
-        glyph_run.setPositions(places);
-        painter.setPen(colour);
-        painter.drawGlyphRun(QPointF(left, baseline), glyph_run);
-    }
-    return x;
-}
-
-// A character past ASCII joins the glyph run when the console font has it;
-// otherwise it is drawn on its own, in a font Qt falls back to.
-void ConsoleRows::draw_character(QPainter& painter, const ConsoleStyles::Style& style,
-                                 const QColor& colour, std::string_view bytes, std::int64_t x,
-                                 int left, int baseline, QList<quint32>& glyphs,
-                                 QList<QPointF>& places) const {
-    const QString character = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    const QList<quint32> found = style.glyphs.glyphIndexesForString(character);
-    if (found.size() == 1 && found[0] != 0) {
-        glyphs.append(found[0]);
-        places.append(QPointF(pixels(x), 0));
-        return;
-    }
-    painter.setPen(colour);
-    painter.setFont(style.font);
-    painter.drawText(QPointF(left + pixels(x), baseline), character);
-}
-
-void ConsoleRows::draw_special(QPainter& painter, const ConsoleStyles::Style& style,
-                               const QColor& colour, char c, const QPointF& at,
-                               double width) const {
-    if (is_control(c)) {
-        painter.fillRect(QRectF(at.x(), at.y() - styles_.ascent(), width, styles_.row_height()),
-                         colour);
-        painter.setPen(Qt::black);
-        painter.drawGlyphRun(at, one_glyph(style, caret_letter(c)));
-        return;
-    }
-    // A byte that starts no valid UTF-8, which only the client's own texts
-    // could hold.
-    painter.setPen(colour);
-    painter.setFont(style.font);
-    painter.drawText(at, QString(QChar::ReplacementCharacter));
 }
 
 TextPosition ConsoleRows::position_at(const QPoint& point, const QRect& area,

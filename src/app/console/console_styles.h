@@ -57,3 +57,7 @@ class ConsoleStyles {
 };
 
 inline constexpr int sixty_fourths = 64;
+
+inline double pixels(std::int64_t sixty_fourths_of_a_pixel) {
+    return static_cast<double>(sixty_fourths_of_a_pixel) / sixty_fourths;
+}

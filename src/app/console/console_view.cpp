@@ -1,39 +1,22 @@
 #include "app/console/console_view.h"
 
-#include <QAccessible>
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QShortcut>
 #include <algorithm>
 
 #include "app/console/console_accessible.h"
+#include "app/console/console_scroll_bar.h"
 #include "app/theme.h"
-
-namespace {
-
-constexpr std::chrono::milliseconds frame_period{16};
-
-// Qt hands a fill of many pixel rows to a pool of threads; waking them costs
-// more than a strip of the console takes to fill on the spot.
-constexpr int strip_height = 64;
-
-void fill_in_strips(QPainter& painter, const QRect& area, const QColor& colour) {
-    for (int top = area.top(); top <= area.bottom(); top += strip_height) {
-        painter.fillRect(
-            QRect(area.left(), top, area.width(), std::min(strip_height, area.bottom() + 1 - top)),
-            colour);
-    }
-}
-
-}  // namespace
 
 ConsoleView::ConsoleView(QWidget* parent, ScrollbackLimits limits)
     : QAbstractScrollArea(parent),
       text_(limits),
       rows_(text_, rows_cache_, styles_),
-      accessible_text_(text_, most_accessible, most_announced) {
+      scroll_bar_(new ConsoleScrollBar(this)) {
     install_console_accessibility();
+    setVerticalScrollBar(scroll_bar_);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
@@ -47,38 +30,11 @@ ConsoleView::ConsoleView(QWidget* parent, ScrollbackLimits limits)
     // A pointing hand over web addresses.
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    frame_timer_.setSingleShot(true);
-    frame_timer_.setInterval(frame_period);
-    connect(&frame_timer_, &QTimer::timeout, this, [this] {
-        if (frame_due_) {
-            show_frame();
-        }
-    });
-    install_shortcuts();
+    keys_.install_shortcuts();
     relayout();
 }
 
 ConsoleView::~ConsoleView() = default;
-
-void ConsoleView::install_shortcuts() {
-    const auto bind = [this](const QList<QKeySequence>& keys, void (ConsoleView::*action)()) {
-        auto* shortcut = new QShortcut(this);
-        shortcut->setKeys(keys);
-        // Wherever the focus is in the window, as in a terminal.
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, action);
-    };
-    QList<QKeySequence> zoom_in_keys = QKeySequence::keyBindings(QKeySequence::ZoomIn);
-    // Plus needs Shift on many layouts; '=' shares its key.
-    const QKeySequence equal_key(Qt::CTRL | Qt::Key_Equal);
-    if (!zoom_in_keys.contains(equal_key)) {
-        zoom_in_keys.append(equal_key);
-    }
-    bind(zoom_in_keys, &ConsoleView::zoom_in);
-    bind(QKeySequence::keyBindings(QKeySequence::ZoomOut), &ConsoleView::zoom_out);
-    bind({QKeySequence(Qt::CTRL | Qt::Key_0)}, &ConsoleView::reset_zoom);
-    bind(QKeySequence::keyBindings(QKeySequence::Save), &ConsoleView::save_as);
-}
 
 // Appending
 
@@ -95,8 +51,8 @@ void ConsoleView::append_runs(std::span<const ColourRun> runs) {
         return;
     }
     rows_cache_.grown(open_line);
-    appended_ = true;
-    if (open_batches_ == 0) {
+    frames_.appended();
+    if (!frames_.in_batch()) {
         show_appended();
     }
 }
@@ -107,46 +63,40 @@ void ConsoleView::append_text(std::string_view text, ColourTag tag) {
 }
 
 void ConsoleView::scroll_to_end() {
-    if (open_batches_ == 0) {
+    if (!frames_.in_batch()) {
         show_appended();
     }
 }
 
 ConsoleView::Batch::Batch(ConsoleView& view) : view_(view) {
-    ++view_.open_batches_;
+    view_.frames_.open_batch();
 }
 
 ConsoleView::Batch::~Batch() {
-    if (--view_.open_batches_ == 0) {
+    if (view_.frames_.close_batch()) {
         view_.show_appended();
     }
 }
 
 void ConsoleView::show_appended() {
-    if (!appended_) {
+    if (!frames_.take_appended()) {
         return;
     }
-    appended_ = false;
     if (text_.first_line() != first_line_shown_) {
         first_line_shown_ = text_.first_line();
         rows_cache_.clear();
         keep_positions_held();
     }
-    if (frame_timer_.isActive()) {
-        frame_due_ = true;
-    } else {
-        show_frame();
-    }
-    announce_appended();
+    frames_.request_frame();
+    announcer_.announce_appended();
 }
 
-// Nothing is laid out here: the scroll bar needs the rows of the last
-// screen only, and painting lays out what is in sight.
+// Nothing is laid out here but the rows that moved into sight: the scroll
+// bar needs the rows of the last screen only, and painting lays out what is
+// in sight.
 void ConsoleView::show_frame() {
-    frame_due_ = false;
-    update_scroll_bar();
-    viewport()->update();
-    frame_timer_.start();
+    scrolling_.update_bar();
+    repaint_.repaint_appended();
 }
 
 // Old lines were dropped: what pointed into them points to the first line.
@@ -157,54 +107,12 @@ void ConsoleView::keep_positions_held() {
     find_.keep_from(first);
 }
 
-// Accessibility
-
-void ConsoleView::send_accessibility_event(QAccessibleEvent& event) {
-    if (accessibility_events) {
-        accessibility_events(event);
-    } else {
-        QAccessible::updateAccessibility(&event);
-    }
-}
-
-const AccessibleTextWindow& ConsoleView::accessible_text() {
-    accessible_text_.hold();
-    return accessible_text_;
-}
-
-// What left the window is told before what came, so that a screen reader's
-// copy of the text stays the window's.
-void ConsoleView::announce_appended() {
-    if (!accessibility_events && !QAccessible::isActive()) {
-        accessible_text_.release();
-        return;
-    }
-    accessible_text_.hold();
-    const AccessibleTextWindow::Change change = accessible_text_.follow();
-    const auto qt_text = [](const std::string& text) {
-        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    };
-    if (!change.removed.empty()) {
-        QAccessibleTextRemoveEvent event(this, 0, qt_text(change.removed));
-        send_accessibility_event(event);
-    }
-    if (!change.inserted.empty()) {
-        QAccessibleTextInsertEvent event(this, static_cast<int>(change.inserted_at),
-                                         qt_text(change.inserted));
-        send_accessibility_event(event);
-    }
-}
-
 // Layout
-
-TextPosition ConsoleView::text_end() const {
-    return {text_.last_line(), text_.line_length(text_.last_line())};
-}
 
 void ConsoleView::relayout() {
     rows_cache_.set_metrics(
         styles_.wrap_metrics(std::max(1, viewport()->width() - 2 * ConsoleRows::margin)));
-    update_scroll_bar();
+    scrolling_.update_bar();
     viewport()->update();
 }
 
@@ -222,33 +130,29 @@ void ConsoleView::resizeEvent(QResizeEvent* event) {
 
 // Zoom
 
-void ConsoleView::set_point_size(double point_size) {
-    point_size = std::clamp(point_size, ConsoleStyles::smallest_point_size,
-                            ConsoleStyles::largest_point_size);
-    if (point_size == styles_.point_size()) {
-        return;
-    }
-    styles_ = ConsoleStyles(point_size);
+void ConsoleView::zoom_in() {
+    zoom_.zoom_by(1);
+}
+
+void ConsoleView::zoom_out() {
+    zoom_.zoom_by(-1);
+}
+
+void ConsoleView::reset_zoom() {
+    zoom_.reset();
+}
+
+void ConsoleView::restyle() {
     setFont(styles_.console_font());
     relayout();
 }
 
-void ConsoleView::zoom_in() {
-    set_point_size(styles_.point_size() + 1);
-}
-
-void ConsoleView::zoom_out() {
-    set_point_size(styles_.point_size() - 1);
-}
-
-void ConsoleView::reset_zoom() {
-    set_point_size(ConsoleStyles::default_point_size);
-}
-
 // Painting
 
-void ConsoleView::paintEvent(QPaintEvent* /*event*/) {
+// Paints only the rows that meet the paint event's rectangle.
+void ConsoleView::paintEvent(QPaintEvent* event) {
+    const QRect dirty = event->rect();
     QPainter painter(viewport());
-    fill_in_strips(painter, viewport()->rect(), palette().color(QPalette::Base));
-    panes_.paint(painter, {selection(), find_.search(), find_.current_match()});
+    panes_.paint(painter, {selection(), find_.search(), find_.current_match()}, dirty,
+                 repaint_.painted_end_top());
 }

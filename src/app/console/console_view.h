@@ -1,20 +1,24 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QTimer>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "app/console/accessible_text_window.h"
 #include "app/console/colour_tag.h"
+#include "app/console/console_announcer.h"
+#include "app/console/console_keys.h"
 #include "app/console/console_links.h"
 #include "app/console/console_panes.h"
+#include "app/console/console_repaint.h"
 #include "app/console/console_rows.h"
+#include "app/console/console_scrolling.h"
 #include "app/console/console_styles.h"
+#include "app/console/console_zoom.h"
 #include "app/console/find_state.h"
+#include "app/console/frame_pacing.h"
 #include "app/console/mouse_selection.h"
 #include "app/console/row_cache.h"
 #include "app/console/row_position.h"
@@ -23,9 +27,11 @@
 #include "app/console/split_scrollback.h"
 #include "app/console/text_position.h"
 #include "app/console/text_selection.h"
+#include "app/console/wheel_notches.h"
 
 class QAccessibleEvent;
 class ConsoleSaver;
+class ConsoleScrollBar;
 class QUrl;
 
 // The game's scrolling console: read-only, appended to at the end only.
@@ -33,7 +39,9 @@ class QUrl;
 // The text lives in a Scrollback and only the rows in sight are laid out and
 // painted, so an append costs its length however much is held, and a resize
 // costs what is in sight. The scroll bar counts lines. Appends are painted
-// at most once a frame (16 ms): a flood costs no paint per line.
+// at most once a frame (16 ms): a flood costs no paint per line, and a frame
+// that brings fewer rows than a pane holds moves the pixels already drawn
+// and paints only the rows that changed (ConsoleRepaint).
 //
 // At the bottom the view follows every append. Scrolled up, it splits
 // (SplitScrollback): the upper pane stays where the player reads while text
@@ -68,7 +76,7 @@ class ConsoleView : public QAbstractScrollArea {
 
     const Scrollback& scrollback() const { return text_; }
     // Appends not shown yet; they are within a frame (16 ms).
-    bool frame_pending() const { return frame_due_; }
+    bool frame_pending() const { return frames_.frame_pending(); }
     const ConsoleStyles& styles() const { return styles_; }
 
     // Scrolling. The reading position is the top row of the upper pane.
@@ -137,18 +145,13 @@ class ConsoleView : public QAbstractScrollArea {
     std::optional<QRect> character_rect(TextPosition position) const {
         return panes_.character_rect(position);
     }
-    // What screen readers see: the newest text, up to this many UTF-16 code
-    // units (a few thousand lines), so that no change they are told of
-    // passes 1 MiB, even as UTF-8 on the bus. It is held while events have
-    // a listener; asked for while they have none, it is built as the text
-    // stands and let go at the next batch.
-    const AccessibleTextWindow& accessible_text();
-    std::size_t accessible_text_bytes() const { return accessible_text_.held_bytes(); }
-    static constexpr std::size_t most_accessible = std::size_t{256} << 10;
-    // Characters announced as inserted at most per batch: when a pass brings
-    // more, the window is emptied and its newest lines within this are
-    // announced.
-    static constexpr std::size_t most_announced = std::size_t{64} << 10;
+    // What screen readers see: the newest text, within ConsoleAnnouncer's
+    // limits. Asked for while events have no listener, it is built as the
+    // text stands and let go at the next batch.
+    const AccessibleTextWindow& accessible_text() { return announcer_.window(); }
+    std::size_t accessible_text_bytes() const { return announcer_.held_bytes(); }
+    static constexpr std::size_t most_accessible = ConsoleAnnouncer::window_units;
+    static constexpr std::size_t most_announced = ConsoleAnnouncer::announced_units;
     // Rows the console keeps in sight however small the window gets.
     static constexpr int rows_kept = 3;
 
@@ -173,39 +176,30 @@ class ConsoleView : public QAbstractScrollArea {
   private:
     void show_appended();
     void show_frame();
-    void set_point_size(double point_size);
+    void restyle();
     void relayout();
-    void update_scroll_bar();
-    void on_scroll_bar_moved(int value);
     void keep_positions_held();
-    void show_scrolled();
-    void announce_appended();
-    void send_accessibility_event(QAccessibleEvent& event);
     bool go_to_match(const std::optional<TextRange>& match);
-    TextPosition reading_end() const;
-    TextPosition text_end() const;
-    void install_shortcuts();
 
     Scrollback text_;
     ConsoleStyles styles_;
     mutable RowCache rows_cache_;
     ConsoleRows rows_;
 
+    ConsoleScrollBar* scroll_bar_;
     SplitScrollback split_;
     ConsolePanes panes_{*this, split_, rows_, styles_};
+    ConsoleRepaint repaint_{*this, split_, panes_, styles_};
+    ConsoleScrolling scrolling_{*this, *scroll_bar_, split_, panes_, rows_};
     ConsoleLinks links_{*this, text_, panes_};
-    // Set while the view itself moves the scroll bar.
-    bool moving_scroll_bar_ = false;
-    int wheel_remainder_ = 0;
+    WheelNotches wheel_notches_;
+    ConsoleKeys keys_{*this};
+    ConsoleZoom zoom_{styles_, [this] { restyle(); }};
 
-    int open_batches_ = 0;
-    bool appended_ = false;
-    // Appends are shown at most once a frame: text that arrives faster than
-    // the screen refreshes costs no paint of its own.
-    QTimer frame_timer_;
-    bool frame_due_ = false;
+    FramePacing frames_{[this] { show_frame(); }};
     std::uint64_t first_line_shown_ = 0;
-    AccessibleTextWindow accessible_text_;
+    ConsoleAnnouncer announcer_{*this, accessibility_events, text_, most_accessible,
+                                most_announced};
 
     TextSelection selection_{text_};
     MouseSelection mouse_selection_{*this, selection_};

@@ -1,82 +1,38 @@
-// ConsoleView: the scroll bar, the split, the wheel and the keys that scroll.
+// ConsoleView: scrolling, the wheel and the keys.
 #include <QApplication>
 #include <QKeyEvent>
-#include <QScrollBar>
 #include <QWheelEvent>
 
 #include "app/console/console_view.h"
 
-namespace {
-
-constexpr int wheel_notch = 120;
-
-}  // namespace
-
-void ConsoleView::update_scroll_bar() {
-    const ScrollBarPlace place = split_.scroll_bar(panes_.space());
-    QScrollBar* bar = verticalScrollBar();
-    moving_scroll_bar_ = true;
-    bar->setRange(0, place.maximum);
-    bar->setPageStep(place.page);
-    bar->setValue(place.value);
-    moving_scroll_bar_ = false;
-}
-
-// Every move shows the view and the bar where the split has them.
-void ConsoleView::show_scrolled() {
-    update_scroll_bar();
-    viewport()->update();
-}
-
 void ConsoleView::scrollContentsBy(int /*dx*/, int /*dy*/) {
-    if (!moving_scroll_bar_) {
-        on_scroll_bar_moved(verticalScrollBar()->value());
-    }
-}
-
-void ConsoleView::on_scroll_bar_moved(int value) {
-    if (value >= verticalScrollBar()->maximum()) {
-        follow_end();
-    } else {
-        split_.open_at({text_.first_line() + static_cast<std::uint64_t>(value), 0});
-        show_scrolled();
-    }
+    scrolling_.bar_moved();
 }
 
 void ConsoleView::follow_end() {
-    split_.follow_end();
-    show_scrolled();
+    scrolling_.follow_end();
 }
 
 void ConsoleView::scroll_by_rows(std::int64_t rows) {
-    split_.scroll_by_rows(panes_.space(), rows);
-    show_scrolled();
+    scrolling_.scroll_by_rows(rows);
 }
 
 void ConsoleView::scroll_by_pages(std::int64_t pages) {
-    split_.scroll_by_pages(panes_.space(), pages);
-    show_scrolled();
+    scrolling_.scroll_by_pages(pages);
 }
 
 void ConsoleView::scroll_to_top() {
-    if (split_.scroll_to_top(panes_.space())) {
-        show_scrolled();
-    }
+    scrolling_.scroll_to_top();
 }
 
 void ConsoleView::show_position(TextPosition position) {
-    if (split_.show_row(panes_.space(), rows_.row_of(position))) {
-        show_scrolled();
-    }
+    scrolling_.show_position(position);
 }
 
 void ConsoleView::wheelEvent(QWheelEvent* event) {
-    // Touchpads send fractions of a notch: they add up.
-    wheel_remainder_ += event->angleDelta().y();
-    const int notches = wheel_remainder_ / wheel_notch;
-    wheel_remainder_ -= notches * wheel_notch;
+    const int notches = wheel_notches_.add(event->angleDelta().y());
     if (event->modifiers() & Qt::ControlModifier) {
-        set_point_size(styles_.point_size() + notches);
+        zoom_.zoom_by(notches);
     } else if (notches != 0) {
         scroll_by_rows(-std::int64_t{notches} * QApplication::wheelScrollLines());
     }
@@ -84,34 +40,7 @@ void ConsoleView::wheelEvent(QWheelEvent* event) {
 }
 
 void ConsoleView::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Copy)) {
-        copy();
-        return;
-    }
-    if (event->matches(QKeySequence::SelectAll)) {
-        select_all();
-        return;
-    }
-    switch (event->key()) {
-        case Qt::Key_PageUp:
-            scroll_by_pages(-1);
-            return;
-        case Qt::Key_PageDown:
-            scroll_by_pages(1);
-            return;
-        case Qt::Key_Up:
-            scroll_by_rows(-1);
-            return;
-        case Qt::Key_Down:
-            scroll_by_rows(1);
-            return;
-        case Qt::Key_Home:
-            scroll_to_top();
-            return;
-        case Qt::Key_End:
-            follow_end();
-            return;
-        default:
-            event->ignore();
+    if (!keys_.press(*event)) {
+        event->ignore();
     }
 }

@@ -42,3 +42,19 @@ RowPosition top_showing_end(const RowSpan& lines, std::uint64_t view_rows) {
     return moved_by_rows(lines, end,
                          -static_cast<std::int64_t>(std::max<std::uint64_t>(view_rows, 1) - 1));
 }
+
+std::optional<std::uint64_t> rows_between(const RowSpan& lines, RowPosition from, RowPosition to,
+                                          std::uint64_t most) {
+    if (to < from) {
+        return std::nullopt;
+    }
+    std::uint64_t count = 0;
+    for (; from.line < to.line; from = {from.line + 1, 0}) {
+        count += lines.rows_of(from.line) - std::min(from.row, lines.rows_of(from.line) - 1);
+        if (count > most) {
+            return std::nullopt;
+        }
+    }
+    count += to.row - from.row;
+    return count <= most ? std::optional(count) : std::nullopt;
+}

@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // A row of the console as laid out: a line by its number and a row of that
 // line once it is wrapped for the view's width.
@@ -29,3 +30,8 @@ RowPosition moved_by_rows(const RowSpan& lines, RowPosition from, std::int64_t c
 // The top row of a view `view_rows` high that ends with the last row of the
 // last line; the first row of the first line when everything fits.
 RowPosition top_showing_end(const RowSpan& lines, std::uint64_t view_rows);
+
+// How many rows `to` is below `from`, when it is at or below it and no more
+// than `most` rows down. Costs the lines passed, at most `most`.
+std::optional<std::uint64_t> rows_between(const RowSpan& lines, RowPosition from, RowPosition to,
+                                          std::uint64_t most);

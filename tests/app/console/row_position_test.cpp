@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,28 @@ TEST(RowPositions, TopOfAViewShowingTheEnd) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(top_showing_end(five_lines(), c.view_rows), c.top) << c.view_rows << " rows";
+    }
+}
+
+TEST(RowPositions, RowsBetweenTwoRowsWithinALimit) {
+    const struct {
+        const char* name;
+        RowPosition from;
+        RowPosition to;
+        std::uint64_t most;
+        std::optional<std::uint64_t> rows;
+    } cases[] = {
+        {"the_same_row", {11, 1}, {11, 1}, 0, 0},
+        {"within_a_line", {11, 0}, {11, 2}, 5, 2},
+        {"over_wrapped_lines", {10, 0}, {13, 1}, 10, 6},
+        {"from_inside_a_line", {11, 2}, {14, 0}, 10, 4},
+        {"exactly_the_limit", {10, 0}, {14, 0}, 7, 7},
+        {"past_the_limit", {10, 0}, {14, 0}, 6, std::nullopt},
+        {"past_the_limit_within_a_line", {11, 0}, {11, 2}, 1, std::nullopt},
+        {"upwards", {13, 0}, {12, 0}, 10, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rows_between(five_lines(), c.from, c.to, c.most), c.rows) << c.name;
     }
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QRect>
+#include <cstdint>
+#include <string_view>
+
+#include "app/console/console_rows.h"
+#include "app/console/console_styles.h"
+
+class QColor;
+class QPainter;
+
+// Draws the rows of one pane of the console as ConsoleRows lays them out:
+// their glyphs in their colours, controls in reverse video, and the marks of
+// the selection and of finding beneath.
+class ConsoleRowPainter {
+  public:
+    ConsoleRowPainter(const ConsoleRows& rows, const ConsoleStyles& styles)
+        : rows_(rows), styles_(styles) {}
+
+    // Paints the rows of the pane that meet `dirty`.
+    void paint(QPainter& painter, const QRect& area, RowPosition top, const Highlights& highlights,
+               const QRect& dirty) const;
+
+  private:
+    using Row = ConsoleRows::Row;
+
+    void paint_row(QPainter& painter, const Row& row, int left, int y,
+                   const Highlights& highlights) const;
+    void paint_marks(QPainter& painter, const Row& row, int left, int y,
+                     const Highlights& highlights) const;
+    void fill_columns(QPainter& painter, const Row& row, std::size_t from, std::size_t to, int left,
+                      int y, const QColor& colour) const;
+    std::int64_t draw_piece(QPainter& painter, const Row& row, std::size_t from, std::size_t to,
+                            const TextRun& run, std::int64_t x, int left, int baseline) const;
+    void draw_character(QPainter& painter, const ConsoleStyles::Style& style, const QColor& colour,
+                        std::string_view bytes, std::int64_t x, int left, int baseline,
+                        QList<quint32>& glyphs, QList<QPointF>& places) const;
+    void draw_special(QPainter& painter, const ConsoleStyles::Style& style, const QColor& colour,
+                      char c, const QPointF& at, double width) const;
+
+    const ConsoleRows& rows_;
+    const ConsoleStyles& styles_;
+};
