@@ -9,8 +9,8 @@
 #   - flood: E2E_FLOOD_LINES lines (200000) as fast as the client reads them:
 #     lines/s, CPU per line (client and X server);
 #   - idle: connected, no traffic, for E2E_IDLE_SECONDS (10): the client's
-#     share of one core, its time on CPU and wake-ups, and the X server's
-#     share;
+#     share of one core, its time on CPU, its wake-ups and their mean cost,
+#     and the X server's share;
 #   - paced and flood: memory per held line (the client's resident memory after the
 #     stream less before the connect, over the lines).
 # CPU is utime+stime from /proc; an idle phase's, too small for clock ticks,
@@ -175,7 +175,8 @@ idle() {
     BEGIN {
         printf "idle   connected, no traffic, %d s: client %5.3f%% of a core (%.1f ms on CPU,",
             secs, ns / 1e7 / secs, ns / 1e6
-        printf " %.1f wake-ups/s); X server %5.3f%%\n", w / secs, x / 1e7 / secs
+        printf " %.1f wake-ups/s, %.0f us each); X server %5.3f%%\n", w / secs,
+            (w > 0 ? ns / 1e3 / w : 0), x / 1e7 / secs
     }'
 }
 
