@@ -67,7 +67,8 @@ void check_line(const RecogniserTable& patterns, std::string_view line) {
         require(rest.size() < line.size());
     }
     static_cast<void>(patterns.is_login(rest));
-    const std::string clean = without_colour_codes(rest);
+    std::string kept;
+    const std::string_view clean = without_colour_codes(rest, kept);
     require(clean.size() <= rest.size());
     for (const Finding& finding : patterns.find_in_line(clean)) {
         check_finding(finding);
