@@ -8,16 +8,23 @@
 #     per line and share of one core, and the X server's share;
 #   - flood: E2E_FLOOD_LINES lines (200000) as fast as the client reads them:
 #     lines/s, CPU per line (client and X server);
-#   - idle: connected, no traffic, for E2E_IDLE_SECONDS (10): the client's
+#   - idle: connected, no traffic, for E2E_IDLE_SECONDS (10) once the text
+#     cursor's blink has come to rest (E2E_IDLE_SETTLE, 11 s): the client's
 #     share of one core, its time on CPU, its wake-ups and their mean cost,
 #     and the X server's share;
 #   - paced and flood: memory per held line (the client's resident memory after the
-#     stream less before the connect, over the lines).
+#     stream less before the connect, over the lines);
+#   - floor: what the idle client's wake-ups cost with no work around them
+#     (bench/wake_floor, when it is built beside the client).
 # CPU is utime+stime from /proc; an idle phase's, too small for clock ticks,
 # is the threads' run time (schedstat). The client is done with a stream when
 # its CPU time stops growing for a second. Where tf (TinyFugue 5) or tt++
 # (TinTin++) is installed, each plays the same streams in tmux and the
-# ratios are printed; otherwise they are skipped.
+# ratios are printed, for the clients alone and with what draws for them
+# (the X server, tmux); otherwise they are skipped. The streams are played
+# in E2E_ROUNDS rounds (3), every client once a round, and each figure is
+# the median round's, with the range of CPU per line beside it: on a shared
+# machine one run can be a quarter off the next.
 #
 # CLIENT defaults to build/test/src/app/tressil-client. The client always
 # connects to port 2222, so everything runs in a network namespace of its
@@ -31,6 +38,9 @@ rate=${E2E_RATE:-5000}
 seconds=${E2E_SECONDS:-20}
 flood_lines=${E2E_FLOOD_LINES:-200000}
 idle_seconds=${E2E_IDLE_SECONDS:-10}
+# The text cursor blinks until 10 s after the last key (F5 here), then rests:
+# the idle figure is the rest that a player's idle window spends most of its time in.
+idle_settle=${E2E_IDLE_SETTLE:-11}
 [ -x "$client" ] || { echo "no client at $client"; exit 2; }
 
 # The X server starts before the network namespace, as in the tests.
@@ -57,7 +67,11 @@ fi
 
 work=$(mktemp -d)
 pids=()
-trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+# The peers run under a tmux server of this run's own: one left from an
+# earlier run would start them in that run's network namespace.
+tmux_socket=e2e-$$
+trap 'kill "${pids[@]}" 2>/dev/null || true; tmux -L "$tmux_socket" kill-server 2>/dev/null || true
+      rm -rf "$work"' EXIT
 ticks=$(getconf CLK_TCK)
 
 cpu_ticks() { # utime + stime of a process, in clock ticks
@@ -165,6 +179,7 @@ idle() {
     xdotool key F5
     wait_for 60 "the connection" has_word "$status" accepted
     wait_quiet "$pid" 30 >/dev/null
+    sleep "$idle_settle"
     local ns0 w0 x0 ns1 w1 x1
     ns0=$(on_cpu_ns "$pid") w0=$(wake_ups "$pid") x0=$(on_cpu_ns "$xserver")
     sleep "$idle_seconds"
@@ -180,75 +195,127 @@ idle() {
     }'
 }
 
-# report <mode> <lines> <seconds> <client ticks> <x ticks> <rss delta kib> [share seconds]
-# The share of a core is over the share seconds where given: a paced
-# stream's own length, which a loaded machine's late sends do not stretch.
-report() {
-    awk -v mode="$1" -v lines="$2" -v secs="$3" -v c="$4" -v x="$5" -v kib="$6" \
-        -v share="${7:-$3}" -v hz="$ticks" '
-    BEGIN {
-        printf "%-6s %8d lines in %6.2f s: %8.0f lines/s; client %5.2f us/line, %5.2f%% of a core;",
-            mode, lines, secs, lines / secs, c / hz / lines * 1e6, c / hz / share * 100
-        printf " X server %5.2f us/line, %5.2f%% of a core; memory %6.1f B/held line\n",
-            x / hz / lines * 1e6, x / hz / share * 100, kib * 1024 / lines
-    }'
-}
 
-echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
-read -r p_lines p_secs p_cpu p_x p_kib < <(play paced "$rate" "$seconds")
-report paced "$p_lines" "$p_secs" "$p_cpu" "$p_x" "$p_kib" "$seconds"
-read -r f_lines f_secs f_cpu f_x f_kib < <(play flood "$flood_lines")
-report flood "$f_lines" "$f_secs" "$f_cpu" "$f_x" "$f_kib"
-idle
-
-# peer <name> <command...>: a terminal client in tmux on the same streams;
-# prints its figures and the ratio of this client's CPU per line to its own.
-peer() {
-    local name=$1
+# peer_play <mode> <command...>: one run of a terminal client in tmux against
+# one stream. Prints "lines seconds client_ticks tmux_ticks 0".
+peer_play() {
+    local mode=$1 status=$work/peer-$1.status session=e2e-peer-$$
     shift
-    local mode numbers status server session=e2e-$name-$$ pid tmux_pid
-    for mode in paced flood; do
-        status=$work/$name-$mode.status
-        : >"$status"
-        if [ "$mode" = paced ]; then numbers="$rate $seconds"; else numbers=$flood_lines; fi
-        # shellcheck disable=SC2086
-        python3 "$here/e2e_stream_server.py" --port 2222 --status "$status" $mode $numbers &
-        server=$!
-        pids+=("$server")
-        wait_for 30 "the server" has_word "$status" listening
-        tmux new-session -d -s "$session" -x 160 -y 50 "$*"
-        tmux_pid=$(tmux display-message -p -t "$session" '#{pid}')
-        pid=$(tmux display-message -p -t "$session" '#{pane_pid}')
-        local c0 t0 c1 t1 done_at
-        c0=$(cpu_ticks "$pid") t0=$(cpu_ticks "$tmux_pid")
-        wait_for 60 "$name's connection" has_word "$status" accepted
-        wait_for 600 "the stream" has_word "$status" sent
-        done_at=$(wait_quiet "$pid" 300)
-        c1=$(cpu_ticks "$pid") t1=$(cpu_ticks "$tmux_pid")
-        local lines secs
-        lines=$(awk '$1 == "sent" {print $2}' "$status")
-        secs=$(echo "$done_at - $(status_time "$status" accepted)" | bc -l)
-        tmux kill-session -t "$session"
-        kill "$server" 2>/dev/null || true
-        wait "$server" 2>/dev/null || true
-        awk -v name="$name" -v mode="$mode" -v lines="$lines" -v secs="$secs" -v c=$((c1 - c0)) \
-            -v t=$((t1 - t0)) -v hz="$ticks" -v p="$p_cpu" -v pl="$p_lines" -v f="$f_cpu" \
-            -v fl="$f_lines" '
-        BEGIN {
-            own = c / hz / lines * 1e6
-            ours = (mode == "paced" ? p / pl : f / fl) / hz * 1e6
-            printf "%-8s %-6s %8.0f lines/s; %5.2f us/line (+ %5.2f tmux); this client / %s: %.2f\n",
-                name, mode, lines / secs, own, t / hz / lines * 1e6, name, (own > 0 ? ours / own : 0)
-        }'
-    done
+    : >"$status"
+    local numbers=$flood_lines
+    [ "$mode" != paced ] || numbers="$rate $seconds"
+    # shellcheck disable=SC2086
+    python3 "$here/e2e_stream_server.py" --port 2222 --status "$status" "$mode" $numbers &
+    local server=$!
+    pids+=("$server")
+    wait_for 30 "the server" has_word "$status" listening
+    # Quoted for the shell tmux starts it with: tt++'s "#session" would be a comment.
+    tmux -L "$tmux_socket" new-session -d -s "$session" -x 160 -y 50 "$(printf "%q " "$@")"
+    local tmux_pid pid
+    tmux_pid=$(tmux -L "$tmux_socket" display-message -p -t "$session" '#{pid}')
+    pid=$(tmux -L "$tmux_socket" display-message -p -t "$session" '#{pane_pid}')
+    local c0 t0 c1 t1 done_at
+    c0=$(cpu_ticks "$pid") t0=$(cpu_ticks "$tmux_pid")
+    wait_for 60 "$1's connection" has_word "$status" accepted
+    wait_for 600 "the stream" has_word "$status" sent
+    done_at=$(wait_quiet "$pid" 300)
+    c1=$(cpu_ticks "$pid") t1=$(cpu_ticks "$tmux_pid")
+    local lines
+    lines=$(awk '$1 == "sent" {print $2}' "$status")
+    tmux -L "$tmux_socket" kill-session -t "$session"
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    echo "$lines $(echo "$done_at - $(status_time "$status" accepted)" | bc -l) $((c1 - c0)) $((t1 - t0)) 0"
 }
+
+# Debian installs the terminal clients among its games. tf finds the server
+# under "localhost"; tt++ takes that for ::1 only and needs the address.
+PATH=$PATH:/usr/games
+peers=()
 if command -v tf >/dev/null; then
-    peer tf tf localhost 2222
+    peers+=(tf)
 else
     echo "tf (TinyFugue) is not installed: skipped"
 fi
 if command -v tt++ >/dev/null; then
-    peer tintin tt++ -e "#session e2e localhost 2222"
+    peers+=(tintin)
 else
     echo "tt++ (TinTin++) is not installed: skipped"
+fi
+peer_command() {
+    case $1 in
+        tf) echo tf localhost 2222 ;;
+        tintin) echo "tt++ -e '#session e2e 127.0.0.1 2222'" ;;
+    esac
+}
+
+# Each round plays every client on the paced stream, then on the flood, so
+# that a shared machine's changing load falls on them alike; each figure is
+# the median round's. Lines of $work/results: "client mode lines seconds
+# client_ticks drawing_ticks rss_delta_kib".
+rounds=${E2E_ROUNDS:-3}
+echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); $rounds rounds"
+for ((round = 1; round <= rounds; round++)); do
+    for mode in paced flood; do
+        numbers=$flood_lines
+        [ "$mode" != paced ] || numbers="$rate $seconds"
+        # shellcheck disable=SC2086
+        echo "tressil $mode $(play "$mode" $numbers)" >>"$work/results"
+        for name in "${peers[@]}"; do
+            eval "set -- $(peer_command "$name")"
+            echo "$name $mode $(peer_play "$mode" "$@")" >>"$work/results"
+        done
+    done
+done
+
+# The median round of each client and stream (by the client's CPU), with the
+# range of CPU per line over the rounds, and each peer's ratios to this client.
+awk -v hz="$ticks" -v seconds="$seconds" '
+function per_line(t, l) { return t / hz / l * 1e6 }
+{
+    key = $1 " " $2
+    n[key]++
+    row[key, n[key]] = $0
+    cost[key, n[key]] = per_line($5, $3)
+    if (!(key in seen)) { seen[key] = 1; order[++keys] = key }
+}
+END {
+    for (k = 1; k <= keys; k++) {
+        key = order[k]
+        # The median by insertion of the round indices, sorted by cost.
+        for (i = 1; i <= n[key]; i++) idx[i] = i
+        for (i = 2; i <= n[key]; i++)
+            for (j = i; j > 1 && cost[key, idx[j]] < cost[key, idx[j - 1]]; j--) {
+                t = idx[j]; idx[j] = idx[j - 1]; idx[j - 1] = t
+            }
+        split(row[key, idx[int((n[key] + 1) / 2)]], f, " ")
+        low = cost[key, idx[1]]; high = cost[key, idx[n[key]]]
+        name = f[1]; mode = f[2]; lines = f[3]; secs = f[4]
+        share = (mode == "paced" ? seconds : secs)
+        own[key] = per_line(f[5], lines); drawn[key] = per_line(f[6], lines)
+        drawer = (name == "tressil" ? "X server" : "tmux")
+        printf "%-7s %-6s %7.0f lines/s; client %5.2f us/line (%.2f-%.2f), %5.2f%% of a core;",
+            name, mode, lines / secs, own[key], low, high, f[5] / hz / share * 100
+        printf " %s %5.2f us/line, %5.2f%% of a core", drawer, drawn[key], f[6] / hz / share * 100
+        if (name == "tressil") printf "; memory %6.1f B/held line", f[7] * 1024 / lines
+        printf "\n"
+    }
+    for (k = 1; k <= keys; k++) {
+        key = order[k]
+        split(key, f, " ")
+        ours = "tressil " f[2]
+        if (f[1] == "tressil" || !(ours in own) || own[key] == 0) continue
+        printf "this client / %-6s %-6s alone %.2f, with X server / with tmux %.2f\n", f[1], f[2],
+            own[ours] / own[key], (own[ours] + drawn[ours]) / (own[key] + drawn[key])
+    }
+}' "$work/results"
+
+idle
+# What waking alone costs here, under the idle figure: the client's 50 ms
+# poll and its reader's 0.1 s receive time-out with nothing else around them.
+floor=$(dirname "$client")/../../bench/wake_floor
+if [ -x "$floor" ]; then
+    "$floor" "$idle_seconds" | sed 's/^/floor  /'
+else
+    echo "no wake_floor beside the client: the floor is skipped"
 fi
