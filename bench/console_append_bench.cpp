@@ -213,6 +213,21 @@ BENCHMARK(BM_ConsoleResize)
     ->Iterations(200)
     ->Unit(benchmark::kMicrosecond);
 
+// A frame of a paced stream of 5,000 lines a second: the 250 lines of one
+// 50 ms poll appended in a batch, then every row in sight painted anew.
+void BM_FrameOfNewRows(benchmark::State& state) {
+    OwnConsole console;
+    for (auto _ : state) {
+        console.begin_pass();
+        for (int i = 0; i < 250; ++i) {
+            console.append_ansi(line);
+        }
+        console.end_pass();
+        console.view().viewport()->repaint();
+    }
+}
+BENCHMARK(BM_FrameOfNewRows)->Unit(benchmark::kMicrosecond);
+
 // Prompts without line ends make one line that grows: each piece appended
 // and painted costs its own length, however long the line has grown.
 void BM_GrowingLineShown(benchmark::State& state) {

@@ -158,8 +158,11 @@ std::int64_t ConsoleRowPainter::draw_piece(QPainter& painter, const Row& row, st
         length = character_length(text, from);
         const std::int64_t step = character_advance(c, advance, x);
         if (is_printable_ascii(c)) {
-            glyphs.append(style.glyph_of.at(static_cast<unsigned char>(c)));
-            places.append(QPointF(pixels(x), 0));
+            // A blank space is only room.
+            if (c != ' ' || !style.blank_space) {
+                glyphs.append(style.glyph_of.at(static_cast<unsigned char>(c)));
+                places.append(QPointF(pixels(x), 0));
+            }
         } else if (length > 1) {
             draw_character(painter, style, colour, text.substr(from, length), x, left, baseline,
                            glyphs, places);

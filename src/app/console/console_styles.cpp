@@ -1,7 +1,9 @@
 #include "app/console/console_styles.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QtMath>
+#include <algorithm>
 
 #include "app/fonts.h"
 
@@ -31,6 +33,18 @@ QColor colour_of(ColourTag tag) {
     return Qt::white;
 }
 
+bool leaves_no_ink(const QRawFont& font, quint32 glyph) {
+    const QImage mask = font.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing)
+                            .convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* row = mask.constScanLine(y);
+        if (std::any_of(row, row + mask.width(), [](uchar coverage) { return coverage != 0; })) {
+            return false;
+        }
+    }
+    return true;
+}
+
 ConsoleStyles::Style style_of(ColourTag tag, const QFont& font) {
     ConsoleStyles::Style style{colour_of(tag), font, QRawFont::fromFont(font), {}};
     QString ascii;
@@ -41,6 +55,7 @@ ConsoleStyles::Style style_of(ColourTag tag, const QFont& font) {
     for (qsizetype i = 0; i < glyphs.size() && i < 128; ++i) {
         style.glyph_of.at(static_cast<std::size_t>(i)) = glyphs[i];
     }
+    style.blank_space = leaves_no_ink(style.glyphs, style.glyph_of.at(' '));
     return style;
 }
 

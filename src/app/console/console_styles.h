@@ -28,6 +28,9 @@ class ConsoleStyles {
         // glyph at places the console computes, with no shaping on the way.
         QRawFont glyphs;
         std::array<quint32, 128> glyph_of{};
+        // The space leaves no ink, so drawing it can be skipped: a sixth of
+        // the glyphs of a typical line.
+        bool blank_space = false;
     };
 
     explicit ConsoleStyles(double point_size = default_point_size);

@@ -237,6 +237,30 @@ TEST_F(ConsolePainting, ControlCharactersTakeOneInvertedCellOnTheirLine) {
     EXPECT_EQ(image.pixelColor(control.left() + 1, control.bottom() - 1), QColor("#44ff44"));
 }
 
+// Spaces are only room: the letters after them are drawn as they are after
+// any other character, and the spaces' cells stay blank.
+TEST_F(ConsolePainting, SpacesLeaveTheirCellsBlankAndTheLettersInPlace) {
+    view.append_text("H  H H\nHxxHxH\n", green);
+    const QImage image = painted();
+    const auto cell_pixels = [&](std::size_t line, std::size_t column) {
+        const QRect cell = *view.character_rect({line, column});
+        return image.copy(cell);
+    };
+    for (const std::size_t column : {0U, 3U, 5U}) {
+        EXPECT_EQ(cell_pixels(0, column), cell_pixels(1, column)) << "column " << column;
+    }
+    for (const std::size_t column : {1U, 2U, 4U}) {
+        const QImage blank = cell_pixels(0, column);
+        bool inked = false;
+        for (int y = 0; y < blank.height(); ++y) {
+            for (int x = 0; x < blank.width(); ++x) {
+                inked = inked || (blank.pixel(x, y) & 0xffffff) != 0;
+            }
+        }
+        EXPECT_FALSE(inked) << "column " << column;
+    }
+}
+
 // A CR (of a line that ended LF CR) draws nothing and takes no room.
 TEST_F(ConsolePainting, CarriageReturnsDrawNothing) {
     view.append_text("\r\r\r\n", green);
