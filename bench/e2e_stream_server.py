@@ -16,9 +16,9 @@ stopped; the server gives up by itself after --limit seconds.
 """
 
 import argparse
+import os
 import signal
 import socket
-import sys
 import time
 
 IAC_GA = b"\xff\xf9"
@@ -87,7 +87,9 @@ def main():
     parser.add_argument("numbers", type=float, nargs="*")
     args = parser.parse_args()
 
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    # At once: a SystemExit raised while the interpreter shuts down is printed
+    # as an ignored exception.
+    signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
     signal.alarm(int(args.limit))
     flood = flood_bytes(int(args.numbers[0])) if args.mode == "flood" else b""
     with socket.create_server(("127.0.0.1", args.port)) as server:

@@ -1,8 +1,9 @@
-// wake_floor [SECONDS]
+// wake_floor [--window] [SECONDS]
 //
 // What waking costs on this machine, with no work done at all: one thread
 // waits 50 ms at a time in poll(), another runs Qt's event loop with a 50 ms
-// timer and nothing else, as the window's queue poll does, and a third waits
+// timer and nothing else, as the window's queue poll does (with --window, in
+// a program that shows an empty window on the display), and a third waits
 // on a silent socket with a 0.1 s receive time-out, as a connected reader
 // does. Prints each thread's share of one core, its wake-ups a second and
 // their mean cost (time on CPU from the threads' schedstat, as e2e_stream.sh
@@ -14,8 +15,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdint>
@@ -23,6 +25,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -72,27 +76,45 @@ void receive_with_time_out(int fd, std::chrono::steady_clock::time_point end, Sp
 }
 
 // Qt's event loop on this thread, woken only by a 50 ms timer whose handler
-// does nothing but look at the clock.
-Spent run_qt_timer(int argc, char** argv, std::chrono::steady_clock::time_point end) {
-    QCoreApplication app(argc, argv);
+// does nothing but look at the clock; with `window`, the loop of a program
+// that shows an empty window (so needs a display). It is measured from its
+// first tick, after the window has been shown and painted.
+Spent run_qt_timer(int argc, char** argv, bool window, std::chrono::steady_clock::time_point end) {
+    std::unique_ptr<QCoreApplication> app;
+    std::unique_ptr<QWidget> shown;
+    if (window) {
+        app = std::make_unique<QApplication>(argc, argv);
+        shown = std::make_unique<QWidget>();
+        shown->resize(1000, 700);
+        shown->show();
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTimer timer;
+    Spent spent;
+    bool started = false;
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (std::chrono::steady_clock::now() >= end) {
+        if (!started) {
+            started = true;
+            spent.before = thread_usage();
+        } else if (std::chrono::steady_clock::now() >= end) {
             QCoreApplication::quit();
         }
     });
     timer.start(50);
-    const Usage before = thread_usage();
     QCoreApplication::exec();
-    return {before, thread_usage()};
+    spent.after = thread_usage();
+    return spent;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::strtod(argv[1], nullptr) : 10;
+    const bool window = argc > 1 && std::string_view(argv[1]) == "--window";
+    const int first = window ? 2 : 1;
+    const double seconds = argc > first ? std::strtod(argv[first], nullptr) : 10;
     if (seconds <= 0) {
-        std::fprintf(stderr, "usage: wake_floor [SECONDS]\n");
+        std::fprintf(stderr, "usage: wake_floor [--window] [SECONDS]\n");
         return 2;
     }
     int pair[2];
@@ -107,11 +129,12 @@ int main(int argc, char** argv) {
     std::thread reader(receive_with_time_out, pair[0], end, std::ref(receiving));
     Spent polling;
     std::thread poller([&] { polling = poll_every_50_ms(end); });
-    const Spent qt_timer = run_qt_timer(argc, argv, end);
+    const Spent qt_timer = run_qt_timer(argc, argv, window, end);
     poller.join();
     reader.join();
     report("a 50 ms poll", polling.before, polling.after, seconds);
-    report("Qt's event loop, 50 ms timer", qt_timer.before, qt_timer.after, seconds);
+    report(window ? "an empty Qt window's loop" : "Qt's event loop, 50 ms timer", qt_timer.before,
+           qt_timer.after, seconds);
     report("a 0.1 s receive time-out", receiving.before, receiving.after, seconds);
     ::close(pair[0]);
     ::close(pair[1]);
