@@ -315,7 +315,7 @@ idle
 # poll and its reader's 0.1 s receive time-out with nothing else around them.
 floor=$(dirname "$client")/../../bench/wake_floor
 if [ -x "$floor" ]; then
-    "$floor" --window "$idle_seconds" | sed 's/^/floor  /'
+    "$floor" --window "$idle_seconds" 2>/dev/null | sed 's/^/floor  /'
 else
     echo "no wake_floor beside the client: the floor is skipped"
 fi

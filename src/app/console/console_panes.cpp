@@ -46,23 +46,24 @@ TextPosition ConsolePanes::reading_end() const {
 
 void ConsolePanes::paint(QPainter& painter, const Highlights& highlights, const QRect& dirty,
                          RowPosition painted_end_top) const {
-    fill_in_strips(painter, dirty, area_.palette().color(QPalette::Base));
+    const QColor background = area_.palette().color(QPalette::Base);
+    fill_in_strips(painter, dirty, background);
     if (!split_.shows_both_panes(space())) {
         const RowPosition top = split_.is_split() ? reading_top() : painted_end_top;
-        painter_.paint(painter, area_.viewport()->rect(), top, highlights, dirty);
+        painter_.paint(painter, area_.viewport()->rect(), top, highlights, dirty, background);
         return;
     }
     const QRect reading = reading_area();
     const QRect end = end_area();
     painter.save();
     painter.setClipRect(reading);
-    painter_.paint(painter, reading, reading_top(), highlights, dirty);
+    painter_.paint(painter, reading, reading_top(), highlights, dirty, background);
     painter.restore();
     painter.fillRect(
         QRect(0, reading.bottom() + 1, reading.width(), SplitScrollback::separator_height),
         separator_colour);
     painter.setClipRect(end);
-    painter_.paint(painter, end, painted_end_top, highlights, dirty);
+    painter_.paint(painter, end, painted_end_top, highlights, dirty, background);
 }
 
 TextPosition ConsolePanes::position_at(const QPoint& viewport_point) const {

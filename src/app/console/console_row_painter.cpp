@@ -1,8 +1,11 @@
 #include "app/console/console_row_painter.h"
 
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QTransform>
 #include <algorithm>
+#include <cmath>
 
 #include "app/console/characters.h"
 #include "app/console/line_wrap.h"
@@ -52,11 +55,34 @@ std::optional<std::pair<std::size_t, std::size_t>> columns_on(const TextRange& r
     return std::pair{from, to};
 }
 
+// A tile copied lands on whole pixels of the device as the glyph drawn
+// would: nothing scales or turns what is painted.
+bool copies_pixels_whole(const QPainter& painter) {
+    const QTransform transform = painter.deviceTransform();
+    return painter.paintEngine() != nullptr &&
+           painter.paintEngine()->type() == QPaintEngine::Raster &&
+           transform.type() <= QTransform::TxTranslate &&
+           transform.dx() == std::round(transform.dx()) &&
+           transform.dy() == std::round(transform.dy());
+}
+
+// Marks are drawn beneath the glyphs, so rows with marks are drawn glyph by
+// glyph; the tiles serve the common case, text streaming by unmarked.
+bool no_marks_anywhere(const Highlights& highlights) {
+    return !highlights.selection && !highlights.current_match &&
+           (highlights.find == nullptr || highlights.find->empty());
+}
+
 }  // namespace
 
 void ConsoleRowPainter::paint(QPainter& painter, const QRect& area, RowPosition top,
-                              const Highlights& highlights, const QRect& dirty) const {
+                              const Highlights& highlights, const QRect& dirty,
+                              const QColor& background) const {
     const int height = styles_.row_height();
+    const bool tiled = copies_pixels_whole(painter) && no_marks_anywhere(highlights);
+    if (tiled) {
+        tiles_.use(styles_, background);
+    }
     // With a row more on each side: a glyph may reach a little into the
     // rows next to its own.
     const int first = std::max(0, (dirty.top() - area.top()) / height - 1);
@@ -68,14 +94,22 @@ void ConsoleRowPainter::paint(QPainter& painter, const QRect& area, RowPosition 
         return;  // the text ends above
     }
     const int left = area.left() + ConsoleRows::margin;
+    // Rows copied from tiles go first: a copy covers its whole row, and the
+    // ink of a drawn row may reach into the rows beside it.
+    drawn_.clear();
     for (int y = area.top() + first * height; y < area.bottom() && y <= last_y; y += height) {
         const Row row = rows_.row_at(position);
-        paint_row(painter, row, left, y, highlights);
+        if (!tiled || !paint_from_tiles(painter, row, left, y, background.rgb())) {
+            drawn_.emplace_back(row, y);
+        }
         const RowPosition next = moved_by_rows(lines, position, 1);
         if (next == position) {
             break;
         }
         position = next;
+    }
+    for (const auto& [row, y] : drawn_) {
+        paint_row(painter, row, left, y, highlights);
     }
 }
 
@@ -95,6 +129,45 @@ void ConsoleRowPainter::paint_row(QPainter& painter, const Row& row, int left, i
         x = draw_piece(painter, row, at, to, *run, x, left, y + styles_.ascent());
         at = to;
     }
+}
+
+// Copies the row from tiles when every character of it is printable ASCII
+// with a tile and no two glyphs' ink meets; otherwise draws nothing and
+// leaves the row to paint_row.
+bool ConsoleRowPainter::paint_from_tiles(QPainter& painter, const Row& row, int left, int y,
+                                         QRgb background) const {
+    const std::span<const TextRun> runs = row.text.runs;
+    auto run = std::upper_bound(runs.begin(), runs.end(), row.begin,
+                                [](std::size_t at, const TextRun& r) { return at < r.start; });
+    if (run != runs.begin()) {
+        --run;
+    }
+    placed_.clear();
+    std::int64_t x = 0;
+    for (std::size_t at = row.begin; at < row.end && run != runs.end(); ++run) {
+        const std::size_t run_end = run + 1 != runs.end() ? (run + 1)->start : row.text.text.size();
+        const QColor colour = styles_.colour(*run);
+        const std::int64_t advance = styles_.advance(run->tag);
+        for (; at < std::min(run_end, row.end); ++at, x += advance) {
+            const GlyphTiles::Tile* tile = tiles_.tile(run->tag, row.text.text[at], colour,
+                                                       static_cast<int>(x % sixty_fourths));
+            if (tile == nullptr) {
+                return false;
+            }
+            if (!tile->blank()) {
+                placed_.push_back({tile, static_cast<int>(x / sixty_fourths)});
+            }
+        }
+    }
+    int width = 0;
+    if (!compose_tiles(placed_, background, strip_, width)) {
+        return false;
+    }
+    if (width > 0) {
+        painter.drawImage(QPoint(left - GlyphTiles::margin, y), strip_,
+                          QRect(0, 0, width, styles_.row_height()));
+    }
+    return true;
 }
 
 void ConsoleRowPainter::paint_marks(QPainter& painter, const Row& row, int left, int y,

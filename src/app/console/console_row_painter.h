@@ -1,34 +1,42 @@
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRect>
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/console/console_rows.h"
 #include "app/console/console_styles.h"
+#include "app/console/glyph_tiles.h"
 
-class QColor;
 class QPainter;
 
 // Draws the rows of one pane of the console as ConsoleRows lays them out:
 // their glyphs in their colours, controls in reverse video, and the marks of
-// the selection and of finding beneath.
+// the selection and of finding beneath. A row of ASCII text without marks is
+// copied from glyph tiles where that gives the same pixels.
 class ConsoleRowPainter {
   public:
     ConsoleRowPainter(const ConsoleRows& rows, const ConsoleStyles& styles)
         : rows_(rows), styles_(styles) {}
 
-    // Paints the rows of the pane that meet `dirty`.
+    // Paints the rows of the pane that meet `dirty`, over the background
+    // already filled in.
     void paint(QPainter& painter, const QRect& area, RowPosition top, const Highlights& highlights,
-               const QRect& dirty) const;
+               const QRect& dirty, const QColor& background) const;
 
   private:
     using Row = ConsoleRows::Row;
 
     void paint_row(QPainter& painter, const Row& row, int left, int y,
                    const Highlights& highlights) const;
+    bool paint_from_tiles(QPainter& painter, const Row& row, int left, int y,
+                          QRgb background) const;
     void paint_marks(QPainter& painter, const Row& row, int left, int y,
                      const Highlights& highlights) const;
     void fill_columns(QPainter& painter, const Row& row, std::size_t from, std::size_t to, int left,
@@ -43,4 +51,9 @@ class ConsoleRowPainter {
 
     const ConsoleRows& rows_;
     const ConsoleStyles& styles_;
+    // Caches of drawing, kept from frame to frame.
+    mutable GlyphTiles tiles_;
+    mutable std::vector<PlacedTile> placed_;
+    mutable QImage strip_;
+    mutable std::vector<std::pair<Row, int>> drawn_;  // rows left to draw, and their tops
 };

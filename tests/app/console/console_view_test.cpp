@@ -261,6 +261,37 @@ TEST_F(ConsolePainting, SpacesLeaveTheirCellsBlankAndTheLettersInPlace) {
     }
 }
 
+// Unmarked rows of ASCII text are copied from tiles of glyphs drawn once;
+// rows while a search is open are drawn glyph by glyph. Both give the same
+// pixels, at every zoom, beside rows that cannot be tiled (UTF-8, controls,
+// tabs, the smaller debug font, colours of the server's own).
+TEST_F(ConsolePainting, RowsFromTilesAreThePixelsOfRowsDrawnGlyphByGlyph) {
+    std::string ascii;
+    for (char c = ' '; c < 0x7f; ++c) {
+        ascii += c;
+    }
+    for (const ColourTag tag : {white, red, green, blue, yellow, cyan, magenta, debug}) {
+        view.append_text(ascii + "\n", tag);
+    }
+    view.append_runs(split_sgr("\x1b[38;5;208mA flame\x1b[0m licks at \x1b[38;2;9;200;90mthe "
+                               "walls\x1b[1;31m (12)\n")
+                         .runs);
+    view.append_text("caf\xc3\xa9 \x01 tab\there\n", white);
+    view.append_text("plain words and   spaces\n", white);
+    for (const int zoom : {0, 1, 2, -1, -2}) {
+        view.reset_zoom();
+        for (int step = 0; step < std::abs(zoom); ++step) {
+            zoom > 0 ? view.zoom_in() : view.zoom_out();
+        }
+        QApplication::processEvents();
+        const QImage tiled = painted();
+        ASSERT_FALSE(view.set_find_text("~~~~~~~~"));
+        const QImage drawn = painted();
+        view.set_find_text("");
+        EXPECT_EQ(tiled, drawn) << "zoom " << zoom;
+    }
+}
+
 // A CR (of a line that ended LF CR) draws nothing and takes no room.
 TEST_F(ConsolePainting, CarriageReturnsDrawNothing) {
     view.append_text("\r\r\r\n", green);

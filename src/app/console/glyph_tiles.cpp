@@ -1,0 +1,188 @@
+#include "app/console/glyph_tiles.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+bool is_printable_ascii(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7f;
+}
+
+// Glyphs whose drawings tell apart the places within a pixel that Qt does.
+constexpr std::array<char, 5> probes{'W', '@', 'g', 'M', 'x'};
+
+struct Ink {
+    int first_column = 0;
+    int last_column = -1;
+    int first_row = 0;
+    int last_row = -1;
+};
+
+Ink ink_in(const QImage& image, QRgb background) {
+    Ink ink{image.width(), -1, image.height(), -1};
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((row[x] & 0xffffff) != (background & 0xffffff)) {
+                ink.first_column = std::min(ink.first_column, x);
+                ink.last_column = std::max(ink.last_column, x);
+                ink.first_row = std::min(ink.first_row, y);
+                ink.last_row = std::max(ink.last_row, y);
+            }
+        }
+    }
+    return ink;
+}
+
+}  // namespace
+
+void GlyphTiles::use(const ConsoleStyles& styles, const QColor& background) {
+    new_this_frame_ = 0;
+    if (styles_ == &styles && point_size_ == styles.point_size() && background_ == background) {
+        // Let go here, between frames, never while a row holds tiles.
+        if (tiles_.size() >= max_tiles) {
+            tiles_.clear();
+        }
+        return;
+    }
+    styles_ = &styles;
+    point_size_ = styles.point_size();
+    background_ = background;
+    tiles_.clear();
+    fonts_ = {};
+}
+
+const GlyphTiles::Tile* GlyphTiles::tile(ColourTag tag, char c, const QColor& colour,
+                                         int fraction) {
+    if (styles_ == nullptr || !is_printable_ascii(c)) {
+        return nullptr;
+    }
+    Font& font = fonts_.at(font_of(tag));
+    if (!font.learned) {
+        learn_kinds(tag);
+    }
+    const int kind = font.kind_of.at(static_cast<std::size_t>(fraction));
+    const std::uint64_t key = (std::uint64_t{font_of(tag)} << 45) |
+                              (std::uint64_t{static_cast<unsigned char>(c)} << 38) |
+                              (std::uint64_t(kind) << 32) | colour.rgba();
+    auto found = tiles_.find(key);
+    if (found == tiles_.end()) {
+        if (new_this_frame_ == max_new_tiles_per_frame) {
+            return nullptr;
+        }
+        ++new_this_frame_;
+        found = tiles_.emplace(key, made(tag, c, colour, kind)).first;
+    }
+    return found->second.fits ? &found->second : nullptr;
+}
+
+// Qt draws a glyph alike at nearby places within a pixel: a few kinds of
+// place, not 64. Drawing each kind once keeps the tiles few.
+void GlyphTiles::learn_kinds(ColourTag tag) {
+    Font& font = fonts_.at(font_of(tag));
+    const QColor ink = background_.lightness() > 127 ? Qt::black : Qt::white;
+    std::vector<QImage> previous(probes.size());
+    for (int fraction = 0; fraction < sixty_fourths; ++fraction) {
+        bool alike = fraction > 0;
+        for (std::size_t i = 0; i < probes.size(); ++i) {
+            QImage image = drawn(tag, probes.at(i), ink, fraction, 0);
+            alike = alike && image == previous.at(i);
+            previous.at(i) = std::move(image);
+        }
+        const auto index = static_cast<std::size_t>(fraction);
+        font.kind_of.at(index) =
+            alike ? font.kind_of.at(index - 1) : static_cast<std::uint8_t>(fraction);
+    }
+    font.learned = true;
+}
+
+// The glyph drawn as a row draws it: `fraction` (in 1/64) past the left edge
+// of column `margin`, with `rows_around` rows of background above and below.
+QImage GlyphTiles::drawn(ColourTag tag, char c, const QColor& colour, int fraction,
+                         int rows_around) const {
+    const ConsoleStyles::Style& style = styles_->style(tag);
+    const int cell = static_cast<int>((styles_->advance(tag) + sixty_fourths - 1) / sixty_fourths);
+    const int height = styles_->row_height();
+    QImage image(2 * margin + cell + 2, height * (1 + 2 * rows_around), QImage::Format_RGB32);
+    image.fill(background_);
+    QGlyphRun run;
+    run.setRawFont(style.glyphs);
+    run.setGlyphIndexes({style.glyph_of.at(static_cast<unsigned char>(c))});
+    run.setPositions({QPointF(0, 0)});
+    QPainter painter(&image);
+    painter.setPen(colour);
+    painter.drawGlyphRun(QPointF(margin + static_cast<double>(fraction) / sixty_fourths,
+                                 height * rows_around + styles_->ascent()),
+                         run);
+    return image;
+}
+
+// A tile, which does not fit when the glyph's ink leaves the row's height
+// or reaches the drawing's edge.
+GlyphTiles::Tile GlyphTiles::made(ColourTag tag, char c, const QColor& colour, int fraction) const {
+    const QImage around = drawn(tag, c, colour, fraction, 1);
+    const int height = styles_->row_height();
+    const Ink ink = ink_in(around, background_.rgb());
+    Tile tile;
+    if (ink.last_row < 0) {
+        tile.fits = true;
+        return tile;
+    }
+    tile.fits = ink.first_row >= height && ink.last_row < 2 * height && ink.first_column > 0 &&
+                ink.last_column < around.width() - 1;
+    if (tile.fits) {
+        tile.pixels =
+            around.copy(ink.first_column, height, ink.last_column - ink.first_column + 1, height);
+        tile.first_ink = ink.first_column;
+        tile.bits = reinterpret_cast<const QRgb*>(tile.pixels.constBits());
+        tile.stride = tile.pixels.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    }
+    return tile;
+}
+
+bool compose_tiles(std::span<const PlacedTile> placed, QRgb background, QImage& into, int& width) {
+    width = 0;
+    int height = 0;
+    for (const PlacedTile& place : placed) {
+        const GlyphTiles::Tile& tile = *place.tile;
+        if (tile.blank()) {
+            continue;
+        }
+        if (place.pixel + tile.first_ink < width) {
+            return false;
+        }
+        width = place.pixel + tile.last_ink() + 1;
+        height = tile.pixels.height();
+    }
+    if (width == 0) {
+        return true;
+    }
+    if (into.width() < width || into.height() != height) {
+        into = QImage(std::max(width, into.width()), height, QImage::Format_RGB32);
+    }
+    // Each column is written once: background up to a glyph's ink, then
+    // the ink's columns from its tile. A glyph's few pixels cost less in a
+    // loop than in a call to memcpy.
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(into.scanLine(y));
+        int written = 0;
+        for (const PlacedTile& place : placed) {
+            const GlyphTiles::Tile& tile = *place.tile;
+            if (tile.blank()) {
+                continue;
+            }
+            const int ink = place.pixel + tile.first_ink;
+            for (; written < ink; ++written) {
+                row[written] = background;
+            }
+            const QRgb* from = tile.bits + y * tile.stride;
+            for (const int end = place.pixel + tile.last_ink() + 1; written < end; ++written) {
+                row[written] = from[written - ink];
+            }
+        }
+    }
+    return true;
+}
