@@ -16,6 +16,12 @@ inline std::size_t character_length(std::string_view text, std::size_t at) {
     return static_cast<unsigned char>(text[at]) < 0x80 ? 1 : multi_byte_length(text, at);
 }
 
+// A character that the console fonts' ASCII glyphs draw as it is.
+inline bool is_printable_ascii(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7f;
+}
+
 // The character as screen readers and the clipboard count it: in UTF-16
 // code units, two for one past U+FFFF.
 inline std::uint64_t units_of_length(std::size_t length) {

@@ -17,11 +17,6 @@ const QColor selection_colour("#264f78");
 const QColor match_colour("#5c4a00");
 const QColor current_match_colour("#b5651d");
 
-bool is_printable_ascii(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte < 0x7f;
-}
-
 bool is_control(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7f;
@@ -53,6 +48,27 @@ std::optional<std::pair<std::size_t, std::size_t>> columns_on(const TextRange& r
     const std::size_t from = line == range.begin.line ? range.begin.column : 0;
     const std::size_t to = line == range.end.line ? range.end.column : length + 1;
     return std::pair{from, to};
+}
+
+// Calls `piece(run, from, to)` for each stretch of the row in one colour run,
+// left to right, while it returns true; false when one returned false.
+template <typename Piece>
+bool for_each_piece(const ConsoleRows::Row& row, Piece&& piece) {
+    const std::span<const TextRun> runs = row.text.runs;
+    auto run = std::upper_bound(runs.begin(), runs.end(), row.begin,
+                                [](std::size_t at, const TextRun& r) { return at < r.start; });
+    if (run != runs.begin()) {
+        --run;
+    }
+    for (std::size_t at = row.begin; at < row.end && run != runs.end(); ++run) {
+        const std::size_t run_end = run + 1 != runs.end() ? (run + 1)->start : row.text.text.size();
+        const std::size_t to = std::min(run_end, row.end);
+        if (!piece(*run, at, to)) {
+            return false;
+        }
+        at = to;
+    }
+    return true;
 }
 
 // A tile copied lands on whole pixels of the device as the glyph drawn
@@ -116,19 +132,11 @@ void ConsoleRowPainter::paint(QPainter& painter, const QRect& area, RowPosition 
 void ConsoleRowPainter::paint_row(QPainter& painter, const Row& row, int left, int y,
                                   const Highlights& highlights) const {
     paint_marks(painter, row, left, y, highlights);
-    const std::span<const TextRun> runs = row.text.runs;
-    auto run = std::upper_bound(runs.begin(), runs.end(), row.begin,
-                                [](std::size_t at, const TextRun& r) { return at < r.start; });
-    if (run != runs.begin()) {
-        --run;
-    }
     std::int64_t x = 0;
-    for (std::size_t at = row.begin; at < row.end && run != runs.end(); ++run) {
-        const std::size_t run_end = run + 1 != runs.end() ? (run + 1)->start : row.text.text.size();
-        const std::size_t to = std::min(run_end, row.end);
-        x = draw_piece(painter, row, at, to, *run, x, left, y + styles_.ascent());
-        at = to;
-    }
+    for_each_piece(row, [&](const TextRun& run, std::size_t from, std::size_t to) {
+        x = draw_piece(painter, row, from, to, run, x, left, y + styles_.ascent());
+        return true;
+    });
 }
 
 // Copies the row from tiles when every character of it is printable ASCII
@@ -136,31 +144,26 @@ void ConsoleRowPainter::paint_row(QPainter& painter, const Row& row, int left, i
 // leaves the row to paint_row.
 bool ConsoleRowPainter::paint_from_tiles(QPainter& painter, const Row& row, int left, int y,
                                          QRgb background) const {
-    const std::span<const TextRun> runs = row.text.runs;
-    auto run = std::upper_bound(runs.begin(), runs.end(), row.begin,
-                                [](std::size_t at, const TextRun& r) { return at < r.start; });
-    if (run != runs.begin()) {
-        --run;
-    }
     placed_.clear();
     std::int64_t x = 0;
-    for (std::size_t at = row.begin; at < row.end && run != runs.end(); ++run) {
-        const std::size_t run_end = run + 1 != runs.end() ? (run + 1)->start : row.text.text.size();
-        const QColor colour = styles_.colour(*run);
-        const std::int64_t advance = styles_.advance(run->tag);
-        for (; at < std::min(run_end, row.end); ++at, x += advance) {
-            const GlyphTiles::Tile* tile = tiles_.tile(run->tag, row.text.text[at], colour,
-                                                       static_cast<int>(x % sixty_fourths));
-            if (tile == nullptr) {
-                return false;
+    const bool all_tiled =
+        for_each_piece(row, [&](const TextRun& run, std::size_t from, std::size_t to) {
+            const QColor colour = styles_.colour(run);
+            const std::int64_t advance = styles_.advance(run.tag);
+            for (; from < to; ++from, x += advance) {
+                const GlyphTiles::Tile* tile = tiles_.tile(run.tag, row.text.text[from], colour,
+                                                           static_cast<int>(x % sixty_fourths));
+                if (tile == nullptr) {
+                    return false;
+                }
+                if (!tile->blank()) {
+                    placed_.push_back({tile, static_cast<int>(x / sixty_fourths)});
+                }
             }
-            if (!tile->blank()) {
-                placed_.push_back({tile, static_cast<int>(x / sixty_fourths)});
-            }
-        }
-    }
+            return true;
+        });
     int width = 0;
-    if (!compose_tiles(placed_, background, strip_, width)) {
+    if (!all_tiled || !compose_tiles(placed_, background, strip_, width)) {
         return false;
     }
     if (width > 0) {

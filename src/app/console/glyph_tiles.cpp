@@ -4,12 +4,9 @@
 #include <QPainter>
 #include <algorithm>
 
-namespace {
+#include "app/console/characters.h"
 
-bool is_printable_ascii(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte < 0x7f;
-}
+namespace {
 
 // Glyphs whose drawings tell apart the places within a pixel that Qt does.
 constexpr std::array<char, 5> probes{'W', '@', 'g', 'M', 'x'};
