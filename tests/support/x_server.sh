@@ -11,12 +11,18 @@
 # to connect. This one also waits for its server to end before returning.
 # Start it outside any network namespace of a test's own: there the server
 # sees no other server's display, and takes the same number as theirs.
+#
+# The server never resets (-noreset): by default it resets when its last
+# client leaves, and drops a client whose connection it accepted meanwhile.
+# A test's program starting just as a short-lived client (a screen reader's
+# library looking up the accessibility bus, say) closes would then fail to
+# open its display.
 set -uo pipefail
 screen=$1
 shift
 
 number=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$number" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$number" 2>/dev/null &
 server=$!
 # The server writes its number once it takes connections; a busy machine
 # can be slow, so the wait is generous and ends as soon as it is written.
