@@ -134,6 +134,7 @@ GlyphTiles::Tile GlyphTiles::made(ColourTag tag, char c, const QColor& colour, i
         tile.pixels =
             around.copy(ink.first_column, height, ink.last_column - ink.first_column + 1, height);
         tile.first_ink = ink.first_column;
+        tile.ink_width = static_cast<int>(tile.pixels.width());
         tile.bits = reinterpret_cast<const QRgb*>(tile.pixels.constBits());
         tile.stride = tile.pixels.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     }
@@ -152,7 +153,7 @@ bool compose_tiles(std::span<const PlacedTile> placed, QRgb background, QImage& 
             return false;
         }
         width = place.pixel + tile.last_ink() + 1;
-        height = tile.pixels.height();
+        height = static_cast<int>(tile.pixels.height());
     }
     if (width == 0) {
         return true;
@@ -163,8 +164,10 @@ bool compose_tiles(std::span<const PlacedTile> placed, QRgb background, QImage& 
     // Each column is written once: background up to a glyph's ink, then
     // the ink's columns from its tile. A glyph's few pixels cost less in a
     // loop than in a call to memcpy.
+    auto* const bits = reinterpret_cast<QRgb*>(into.bits());
+    const qsizetype stride = into.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(into.scanLine(y));
+        QRgb* const row = bits + y * stride;
         int written = 0;
         for (const PlacedTile& place : placed) {
             const GlyphTiles::Tile& tile = *place.tile;

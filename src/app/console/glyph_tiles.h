@@ -38,12 +38,14 @@ class GlyphTiles {
         // Where the ink starts, in columns from the column `margin` left of
         // the glyph's own pixel.
         int first_ink = 0;
-        // The pixels' rows, read without a call into Qt for each.
+        // The pixels' columns, rows and rows' start, read without a call into
+        // Qt for each glyph of a row: those calls were a tenth of a frame.
+        int ink_width = 0;
         const QRgb* bits = nullptr;
         qsizetype stride = 0;
 
-        bool blank() const { return pixels.isNull(); }
-        int last_ink() const { return first_ink + static_cast<int>(pixels.width()) - 1; }
+        bool blank() const { return ink_width == 0; }
+        int last_ink() const { return first_ink + ink_width - 1; }
     };
     // Columns of background left of the glyph's own pixel in a tile.
     static constexpr int margin = 4;
