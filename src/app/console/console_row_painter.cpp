@@ -1,6 +1,7 @@
 #include "app/console/console_row_painter.h"
 
 #include <QGlyphRun>
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
@@ -71,12 +72,30 @@ bool for_each_piece(const ConsoleRows::Row& row, Piece&& piece) {
     return true;
 }
 
+// Glyphs drawn on pixels of fewer or more bits than 8 a channel blend in
+// those bits: tiles, drawn in 8, would round otherwise.
+bool has_8_bit_channels(const QPaintDevice* device) {
+    if (device == nullptr) {
+        return false;
+    }
+    if (device->devType() == QInternal::Pixmap) {
+        return device->depth() == 32;  // a raster pixmap of 32 bits is RGB32 or ARGB32
+    }
+    if (device->devType() != QInternal::Image) {
+        return false;
+    }
+    const QImage::Format format = static_cast<const QImage*>(device)->format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
 // A tile copied lands on whole pixels of the device as the glyph drawn
 // would: nothing scales or turns what is painted.
 bool copies_pixels_whole(const QPainter& painter) {
     const QTransform transform = painter.deviceTransform();
     return painter.paintEngine() != nullptr &&
            painter.paintEngine()->type() == QPaintEngine::Raster &&
+           has_8_bit_channels(painter.paintEngine()->paintDevice()) &&
            transform.type() <= QTransform::TxTranslate &&
            transform.dx() == std::round(transform.dx()) &&
            transform.dy() == std::round(transform.dy());
@@ -110,12 +129,13 @@ void ConsoleRowPainter::paint(QPainter& painter, const QRect& area, RowPosition 
         return;  // the text ends above
     }
     const int left = area.left() + ConsoleRows::margin;
+    const std::optional<DevicePixels> device = tiled ? DevicePixels::of(painter) : std::nullopt;
     // Rows copied from tiles go first: a copy covers its whole row, and the
     // ink of a drawn row may reach into the rows beside it.
     drawn_.clear();
     for (int y = area.top() + first * height; y < area.bottom() && y <= last_y; y += height) {
         const Row row = rows_.row_at(position);
-        if (!tiled || !paint_from_tiles(painter, row, left, y, background.rgb())) {
+        if (!tiled || !paint_from_tiles(painter, device, row, left, y, background.rgb())) {
             drawn_.emplace_back(row, y);
         }
         const RowPosition next = moved_by_rows(lines, position, 1);
@@ -141,9 +161,11 @@ void ConsoleRowPainter::paint_row(QPainter& painter, const Row& row, int left, i
 
 // Copies the row from tiles when every character of it is printable ASCII
 // with a tile and no two glyphs' ink meets; otherwise draws nothing and
-// leaves the row to paint_row.
-bool ConsoleRowPainter::paint_from_tiles(QPainter& painter, const Row& row, int left, int y,
-                                         QRgb background) const {
+// leaves the row to paint_row. The ink goes straight into the device's
+// pixels where it can, else the row is composed apart and drawn.
+bool ConsoleRowPainter::paint_from_tiles(QPainter& painter,
+                                         const std::optional<DevicePixels>& device, const Row& row,
+                                         int left, int y, QRgb background) const {
     placed_.clear();
     std::int64_t x = 0;
     const bool all_tiled =
@@ -162,8 +184,18 @@ bool ConsoleRowPainter::paint_from_tiles(QPainter& painter, const Row& row, int 
             }
             return true;
         });
+    if (!all_tiled) {
+        return false;
+    }
+    if (device) {
+        if (!ink_apart(placed_)) {
+            return false;
+        }
+        device->write_ink(placed_, QPoint(left - GlyphTiles::margin, y), styles_.row_height());
+        return true;
+    }
     int width = 0;
-    if (!all_tiled || !compose_tiles(placed_, background, strip_, width)) {
+    if (!compose_tiles(placed_, background, strip_, width)) {
         return false;
     }
     if (width > 0) {

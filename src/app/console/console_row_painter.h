@@ -6,12 +6,14 @@
 #include <QPointF>
 #include <QRect>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/console/console_rows.h"
 #include "app/console/console_styles.h"
+#include "app/console/device_pixels.h"
 #include "app/console/glyph_tiles.h"
 
 class QPainter;
@@ -35,8 +37,8 @@ class ConsoleRowPainter {
 
     void paint_row(QPainter& painter, const Row& row, int left, int y,
                    const Highlights& highlights) const;
-    bool paint_from_tiles(QPainter& painter, const Row& row, int left, int y,
-                          QRgb background) const;
+    bool paint_from_tiles(QPainter& painter, const std::optional<DevicePixels>& device,
+                          const Row& row, int left, int y, QRgb background) const;
     void paint_marks(QPainter& painter, const Row& row, int left, int y,
                      const Highlights& highlights) const;
     void fill_columns(QPainter& painter, const Row& row, std::size_t from, std::size_t to, int left,

@@ -141,19 +141,32 @@ GlyphTiles::Tile GlyphTiles::made(ColourTag tag, char c, const QColor& colour, i
     return tile;
 }
 
-bool compose_tiles(std::span<const PlacedTile> placed, QRgb background, QImage& into, int& width) {
-    width = 0;
-    int height = 0;
+bool ink_apart(std::span<const PlacedTile> placed) {
+    int inked = 0;  // columns left of it have ink
     for (const PlacedTile& place : placed) {
         const GlyphTiles::Tile& tile = *place.tile;
         if (tile.blank()) {
             continue;
         }
-        if (place.pixel + tile.first_ink < width) {
+        if (place.pixel + tile.first_ink < inked) {
             return false;
         }
-        width = place.pixel + tile.last_ink() + 1;
-        height = static_cast<int>(tile.pixels.height());
+        inked = place.pixel + tile.last_ink() + 1;
+    }
+    return true;
+}
+
+bool compose_tiles(std::span<const PlacedTile> placed, QRgb background, QImage& into, int& width) {
+    width = 0;
+    if (!ink_apart(placed)) {
+        return false;
+    }
+    int height = 0;
+    for (const PlacedTile& place : placed) {
+        if (!place.tile->blank()) {
+            width = place.pixel + place.tile->last_ink() + 1;
+            height = static_cast<int>(place.tile->pixels.height());
+        }
     }
     if (width == 0) {
         return true;

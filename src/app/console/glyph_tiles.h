@@ -90,8 +90,12 @@ struct PlacedTile {
     int pixel;
 };
 
+// True when no two of the placed tiles' (left to right) ink meets in a
+// pixel: drawing such glyphs blends one on the other.
+bool ink_apart(std::span<const PlacedTile> placed);
+
 // Composes a row of placed tiles (left to right) over the background into
 // `into`, made as high as a tile and wide enough, and sets `width` to the
-// columns written. False, with `into` left as it was, when two glyphs' ink
-// would meet in a pixel: drawing them blends one on the other.
+// columns written. False, with `into` left as it was, when the ink is not
+// apart.
 bool compose_tiles(std::span<const PlacedTile> placed, QRgb background, QImage& into, int& width);

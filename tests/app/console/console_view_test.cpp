@@ -292,6 +292,57 @@ TEST_F(ConsolePainting, RowsFromTilesAreThePixelsOfRowsDrawnGlyphByGlyph) {
     }
 }
 
+// Painted straight into an image, as into a window's backing store: the ink
+// lands where drawing puts it, at any offset, and nothing is written outside
+// the part being painted.
+TEST_F(ConsolePainting, InkWrittenIntoAnImageIsThePixelsDrawnGlyphByGlyph) {
+    for (const ColourTag tag : {white, red, debug}) {
+        view.append_text("The orc hits you! {[(@#$%^&*)]} ~ |/\\| gjpqy WM_ Tressil\n", tag);
+    }
+    view.append_runs(
+        split_sgr("\x1b[38;5;208mA flame\x1b[0m licks \x1b[38;2;9;200;90mthe walls\n").runs);
+    QApplication::processEvents();
+    const QRgb untouched = qRgb(1, 2, 3);
+    const auto rendered = [&](QImage::Format format, QPoint offset, const QRegion& region) {
+        QImage image(view.viewport()->size() + QSize(20, 20), format);
+        image.fill(untouched);
+        view.viewport()->render(&image, offset, region);
+        return image;
+    };
+    const QRegion parts = QRegion(3, 5, 120, 23) + QRegion(60, 31, 211, 9);
+    const struct {
+        QImage::Format format;
+        QPoint offset;
+        QRegion region;
+    } cases[] = {
+        {QImage::Format_ARGB32_Premultiplied, {0, 0}, {}},
+        {QImage::Format_RGB32, {7, 13}, {}},
+        {QImage::Format_RGB32, {5, 2}, parts},
+        {QImage::Format_RGB16, {0, 0}, {}},
+        {QImage::Format_RGB30, {0, 0}, {}},
+    };
+    for (const auto& [format, offset, region] : cases) {
+        const QImage tiled = rendered(format, offset, region);
+        ASSERT_FALSE(view.set_find_text("~~~~~~~~"));
+        const QImage drawn = rendered(format, offset, region);
+        view.set_find_text("");
+        EXPECT_EQ(tiled, drawn) << "format " << format << " at " << offset.x() << "," << offset.y();
+        if (!region.isEmpty()) {
+            // The region's corner is rendered at the offset.
+            const QPoint shift = offset - region.boundingRect().topLeft();
+            const QRegion outside = QRegion(tiled.rect()) - region.translated(shift);
+            for (const QRect& rect : outside) {
+                for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                    for (int x = rect.left(); x <= rect.right(); ++x) {
+                        ASSERT_EQ(tiled.pixel(x, y), untouched)
+                            << x << "," << y << " format " << format;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A CR (of a line that ended LF CR) draws nothing and takes no room.
 TEST_F(ConsolePainting, CarriageReturnsDrawNothing) {
     view.append_text("\r\r\r\n", green);
