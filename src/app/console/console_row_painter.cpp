@@ -159,10 +159,10 @@ void ConsoleRowPainter::paint_row(QPainter& painter, const Row& row, int left, i
     });
 }
 
-// Copies the row from tiles when every character of it is printable ASCII
-// with a tile and no two glyphs' ink meets; otherwise draws nothing and
-// leaves the row to paint_row. The ink goes straight into the device's
-// pixels where it can, else the row is composed apart and drawn.
+// Copies the row from tiles when every character of it (printable ASCII,
+// or past ASCII in the console's font) has a tile and no two glyphs' ink meets; otherwise draws
+// nothing and leaves the row to paint_row. The ink goes straight into the device's pixels where it
+// can, else the row is composed apart and drawn.
 bool ConsoleRowPainter::paint_from_tiles(QPainter& painter,
                                          const std::optional<DevicePixels>& device, const Row& row,
                                          int left, int y, QRgb background) const {
@@ -172,9 +172,12 @@ bool ConsoleRowPainter::paint_from_tiles(QPainter& painter,
         for_each_piece(row, [&](const TextRun& run, std::size_t from, std::size_t to) {
             const QColor colour = styles_.colour(run);
             const std::int64_t advance = styles_.advance(run.tag);
-            for (; from < to; ++from, x += advance) {
-                const GlyphTiles::Tile* tile = tiles_.tile(run.tag, row.text.text[from], colour,
-                                                           static_cast<int>(x % sixty_fourths));
+            const std::string_view text = row.text.text;
+            for (std::size_t length = 0; from < to; from += length, x += advance) {
+                length = character_length(text, from);
+                const GlyphTiles::Tile* tile =
+                    tiles_.tile(run.tag, text.substr(from, length), colour,
+                                static_cast<int>(x % sixty_fourths));
                 if (tile == nullptr) {
                     return false;
                 }

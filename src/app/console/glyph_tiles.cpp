@@ -34,14 +34,24 @@ Ink ink_in(const QImage& image, QRgb background) {
     return ink;
 }
 
+// The code point of a valid UTF-8 sequence of two to four bytes.
+char32_t code_point_of(std::string_view bytes) {
+    char32_t code_point = static_cast<unsigned char>(bytes[0]) & (0x7fU >> bytes.size());
+    for (std::size_t i = 1; i < bytes.size(); ++i) {
+        code_point = (code_point << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3fU);
+    }
+    return code_point;
+}
+
 }  // namespace
 
 void GlyphTiles::use(const ConsoleStyles& styles, const QColor& background) {
     new_this_frame_ = 0;
     if (styles_ == &styles && point_size_ == styles.point_size() && background_ == background) {
         // Let go here, between frames, never while a row holds tiles.
-        if (tiles_.size() >= max_tiles) {
+        if (tiles_.size() >= max_tiles || glyphs_.size() >= max_tiles) {
             tiles_.clear();
+            glyphs_.clear();
         }
         return;
     }
@@ -49,12 +59,24 @@ void GlyphTiles::use(const ConsoleStyles& styles, const QColor& background) {
     point_size_ = styles.point_size();
     background_ = background;
     tiles_.clear();
+    glyphs_.clear();
     fonts_ = {};
 }
 
-const GlyphTiles::Tile* GlyphTiles::tile(ColourTag tag, char c, const QColor& colour,
-                                         int fraction) {
-    if (styles_ == nullptr || !is_printable_ascii(c)) {
+const GlyphTiles::Tile* GlyphTiles::tile(ColourTag tag, std::string_view character,
+                                         const QColor& colour, int fraction) {
+    if (styles_ == nullptr || character.empty()) {
+        return nullptr;
+    }
+    const bool ascii = character.size() == 1;
+    if (ascii && !is_printable_ascii(character[0])) {
+        return nullptr;
+    }
+    const char32_t code_point =
+        ascii ? static_cast<unsigned char>(character[0]) : code_point_of(character);
+    const quint32 glyph =
+        ascii ? styles_->style(tag).glyph_of.at(code_point) : glyph_of(tag, code_point);
+    if (glyph == 0) {
         return nullptr;
     }
     Font& font = fonts_.at(font_of(tag));
@@ -62,18 +84,31 @@ const GlyphTiles::Tile* GlyphTiles::tile(ColourTag tag, char c, const QColor& co
         learn_kinds(tag);
     }
     const int kind = font.kind_of.at(static_cast<std::size_t>(fraction));
-    const std::uint64_t key = (std::uint64_t{font_of(tag)} << 45) |
-                              (std::uint64_t{static_cast<unsigned char>(c)} << 38) |
-                              (std::uint64_t(kind) << 32) | colour.rgba();
+    const std::uint64_t key = (std::uint64_t{font_of(tag)} << 59) |
+                              (std::uint64_t{code_point} << 38) | (std::uint64_t(kind) << 32) |
+                              colour.rgba();
     auto found = tiles_.find(key);
     if (found == tiles_.end()) {
         if (new_this_frame_ == max_new_tiles_per_frame) {
             return nullptr;
         }
         ++new_this_frame_;
-        found = tiles_.emplace(key, made(tag, c, colour, kind)).first;
+        found = tiles_.emplace(key, made(tag, glyph, colour, kind)).first;
     }
     return found->second.fits ? &found->second : nullptr;
+}
+
+// The font's own glyph of a character past ASCII, or 0 when Qt would draw it
+// in a font it falls back to.
+quint32 GlyphTiles::glyph_of(ColourTag tag, char32_t code_point) {
+    const auto key = static_cast<std::uint32_t>(font_of(tag) << 21) | code_point;
+    auto found = glyphs_.find(key);
+    if (found == glyphs_.end()) {
+        const QList<quint32> glyphs =
+            styles_->style(tag).glyphs.glyphIndexesForString(QString::fromUcs4(&code_point, 1));
+        found = glyphs_.emplace(key, glyphs.size() == 1 ? glyphs[0] : 0).first;
+    }
+    return found->second;
 }
 
 // Qt draws a glyph alike at nearby places within a pixel: a few kinds of
@@ -85,7 +120,9 @@ void GlyphTiles::learn_kinds(ColourTag tag) {
     for (int fraction = 0; fraction < sixty_fourths; ++fraction) {
         bool alike = fraction > 0;
         for (std::size_t i = 0; i < probes.size(); ++i) {
-            QImage image = drawn(tag, probes.at(i), ink, fraction, 0);
+            const quint32 glyph =
+                styles_->style(tag).glyph_of.at(static_cast<unsigned char>(probes.at(i)));
+            QImage image = drawn(tag, glyph, ink, fraction, 0);
             alike = alike && image == previous.at(i);
             previous.at(i) = std::move(image);
         }
@@ -98,7 +135,7 @@ void GlyphTiles::learn_kinds(ColourTag tag) {
 
 // The glyph drawn as a row draws it: `fraction` (in 1/64) past the left edge
 // of column `margin`, with `rows_around` rows of background above and below.
-QImage GlyphTiles::drawn(ColourTag tag, char c, const QColor& colour, int fraction,
+QImage GlyphTiles::drawn(ColourTag tag, quint32 glyph, const QColor& colour, int fraction,
                          int rows_around) const {
     const ConsoleStyles::Style& style = styles_->style(tag);
     const int cell = static_cast<int>((styles_->advance(tag) + sixty_fourths - 1) / sixty_fourths);
@@ -107,7 +144,7 @@ QImage GlyphTiles::drawn(ColourTag tag, char c, const QColor& colour, int fracti
     image.fill(background_);
     QGlyphRun run;
     run.setRawFont(style.glyphs);
-    run.setGlyphIndexes({style.glyph_of.at(static_cast<unsigned char>(c))});
+    run.setGlyphIndexes({glyph});
     run.setPositions({QPointF(0, 0)});
     QPainter painter(&image);
     painter.setPen(colour);
@@ -119,8 +156,9 @@ QImage GlyphTiles::drawn(ColourTag tag, char c, const QColor& colour, int fracti
 
 // A tile, which does not fit when the glyph's ink leaves the row's height
 // or reaches the drawing's edge.
-GlyphTiles::Tile GlyphTiles::made(ColourTag tag, char c, const QColor& colour, int fraction) const {
-    const QImage around = drawn(tag, c, colour, fraction, 1);
+GlyphTiles::Tile GlyphTiles::made(ColourTag tag, quint32 glyph, const QColor& colour,
+                                  int fraction) const {
+    const QImage around = drawn(tag, glyph, colour, fraction, 1);
     const int height = styles_->row_height();
     const Ink ink = ink_in(around, background_.rgb());
     Tile tile;

@@ -5,12 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "app/console/console_styles.h"
 
-// Glyphs of ASCII text as Qt draws them, kept to be copied: a glyph in a
+// Glyphs of the console's font as Qt draws them, kept to be copied: a glyph in a
 // colour on the console's background, at one of the places within a pixel
 // that Qt tells apart. Drawing a glyph blends its coverage into the pixels
 // beneath one by one, the greater part of a frame's cost when a stream
@@ -55,10 +56,12 @@ class GlyphTiles {
     // Tiles handed out stay valid until the next call.
     void use(const ConsoleStyles& styles, const QColor& background);
 
-    // The tile of a printable ASCII character in a tag's font and a colour,
-    // drawn at `fraction` (in 1/64) past a pixel's left edge; null when the
-    // glyph's ink leaves the row's height, or the frame has drawn its tiles.
-    const Tile* tile(ColourTag tag, char c, const QColor& colour, int fraction);
+    // The tile of a character (the bytes of one: printable ASCII, or UTF-8
+    // past it) in a tag's font and a colour, drawn at `fraction` (in 1/64)
+    // past a pixel's left edge; null when the font has no glyph of its own
+    // for it, the glyph's ink leaves the row's height, or the frame has
+    // drawn its tiles.
+    const Tile* tile(ColourTag tag, std::string_view character, const QColor& colour, int fraction);
 
     std::size_t size() const { return tiles_.size(); }
 
@@ -72,14 +75,19 @@ class GlyphTiles {
 
     static std::size_t font_of(ColourTag tag) { return tag == ColourTag::debug ? 1 : 0; }
     void learn_kinds(ColourTag tag);
-    QImage drawn(ColourTag tag, char c, const QColor& colour, int fraction, int rows_around) const;
-    Tile made(ColourTag tag, char c, const QColor& colour, int fraction) const;
+    quint32 glyph_of(ColourTag tag, char32_t code_point);
+    QImage drawn(ColourTag tag, quint32 glyph, const QColor& colour, int fraction,
+                 int rows_around) const;
+    Tile made(ColourTag tag, quint32 glyph, const QColor& colour, int fraction) const;
 
     const ConsoleStyles* styles_ = nullptr;
     double point_size_ = 0;
     QColor background_;
     std::array<Font, 2> fonts_{};
     std::unordered_map<std::uint64_t, Tile> tiles_;
+    // The fonts' glyphs of characters past ASCII (0 where a font has none),
+    // by font and code point; let go with the tiles.
+    std::unordered_map<std::uint32_t, quint32> glyphs_;
     std::size_t new_this_frame_ = 0;
 };
 

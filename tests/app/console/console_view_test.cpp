@@ -265,6 +265,13 @@ TEST_F(ConsolePainting, SpacesLeaveTheirCellsBlankAndTheLettersInPlace) {
 // rows while a search is open are drawn glyph by glyph. Both give the same
 // pixels, at every zoom, beside rows that cannot be tiled (UTF-8, controls,
 // tabs, the smaller debug font, colours of the server's own).
+// Words past ASCII whose characters the console's font has.
+const char* const utf8_words =
+    "\xc3\x96"
+    "ffne die T\xc3\xbcr \xe2\x80\x94 der W\xc3\xa4"
+    "chter sagt \xc2\xab"
+    "bonjour\xc2\xbb caf\xc3\xa9 se\xc3\xb1or\n";
+
 TEST_F(ConsolePainting, RowsFromTilesAreThePixelsOfRowsDrawnGlyphByGlyph) {
     std::string ascii;
     for (char c = ' '; c < 0x7f; ++c) {
@@ -278,6 +285,10 @@ TEST_F(ConsolePainting, RowsFromTilesAreThePixelsOfRowsDrawnGlyphByGlyph) {
                          .runs);
     view.append_text("caf\xc3\xa9 \x01 tab\there\n", white);
     view.append_text("plain words and   spaces\n", white);
+    for (const ColourTag tag : {white, red, debug}) {
+        view.append_text(utf8_words, tag);
+    }
+    view.append_text("\xe6\xbc\xa2\xe5\xad\x97 \xf0\x9f\x98\x80 and \xe2\x9c\x93\n", white);
     for (const int zoom : {0, 1, 2, -1, -2}) {
         view.reset_zoom();
         for (int step = 0; step < std::abs(zoom); ++step) {
@@ -298,6 +309,7 @@ TEST_F(ConsolePainting, RowsFromTilesAreThePixelsOfRowsDrawnGlyphByGlyph) {
 TEST_F(ConsolePainting, InkWrittenIntoAnImageIsThePixelsDrawnGlyphByGlyph) {
     for (const ColourTag tag : {white, red, debug}) {
         view.append_text("The orc hits you! {[(@#$%^&*)]} ~ |/\\| gjpqy WM_ Tressil\n", tag);
+        view.append_text(utf8_words, tag);
     }
     view.append_runs(
         split_sgr("\x1b[38;5;208mA flame\x1b[0m licks \x1b[38;2;9;200;90mthe walls\n").runs);

@@ -44,8 +44,8 @@ QImage composed_row(GlyphTiles& tiles, const ConsoleStyles& styles, const std::s
     std::vector<PlacedTile> placed;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::int64_t x = styles.advance(white) * static_cast<std::int64_t>(i);
-        const GlyphTiles::Tile* tile =
-            tiles.tile(white, text[i], colour, static_cast<int>(x % sixty_fourths));
+        const GlyphTiles::Tile* tile = tiles.tile(white, std::string_view(&text[i], 1), colour,
+                                                  static_cast<int>(x % sixty_fourths));
         if (tile == nullptr) {
             return {};
         }
@@ -80,14 +80,25 @@ TEST(GlyphTiles, ARowComposedFromTilesIsTheRowDrawnInOneRun) {
     }
 }
 
-TEST(GlyphTiles, OnlyPrintableAsciiHasTiles) {
+// Controls, tabs and stray bytes are drawn their own way, and characters
+// the console's font lacks in a font Qt falls back to.
+TEST(GlyphTiles, PrintableCharactersOfTheFontHaveTiles) {
     const ConsoleStyles styles;
     GlyphTiles tiles;
     tiles.use(styles, background);
     for (const char c : {'\t', '\x01', '\x7f', '\xc3'}) {
-        EXPECT_EQ(tiles.tile(white, c, Qt::white, 0), nullptr) << static_cast<int>(c);
+        EXPECT_EQ(tiles.tile(white, std::string_view(&c, 1), Qt::white, 0), nullptr)
+            << static_cast<int>(c);
     }
-    EXPECT_NE(tiles.tile(white, 'H', Qt::white, 0), nullptr);
+    for (const char* character : {"H", "\xc3\xa9", "\xc3\xb1"}) {
+        EXPECT_NE(tiles.tile(white, character, Qt::white, 0), nullptr) << character;
+    }
+    const ConsoleStyles::Style& style = styles.style(white);
+    for (const char* character : {"\xe6\xbc\xa2", "\xf0\x9f\x98\x80"}) {
+        if (style.glyphs.glyphIndexesForString(QString::fromUtf8(character)).value(0) == 0) {
+            EXPECT_EQ(tiles.tile(white, character, Qt::white, 0), nullptr) << character;
+        }
+    }
 }
 
 // Glyphs whose ink would meet are drawn, not copied: the later one's blend
@@ -96,7 +107,7 @@ TEST(GlyphTiles, InkThatWouldMeetIsNotComposed) {
     const ConsoleStyles styles;
     GlyphTiles tiles;
     tiles.use(styles, background);
-    const GlyphTiles::Tile* tile = tiles.tile(white, 'W', Qt::white, 0);
+    const GlyphTiles::Tile* tile = tiles.tile(white, "W", Qt::white, 0);
     ASSERT_NE(tile, nullptr);
     const std::vector<PlacedTile> touching{{tile, 0}, {tile, tile->last_ink() - tile->first_ink}};
     QImage row;
@@ -118,12 +129,12 @@ TEST(GlyphTiles, AFrameDrawsABoundedNumberOfTiles) {
     tiles.use(styles, background);
     const int budget = static_cast<int>(GlyphTiles::max_new_tiles_per_frame);
     for (int i = 0; i < budget; ++i) {
-        ASSERT_NE(tiles.tile(white, 'H', colour_number(i), 0), nullptr) << i;
+        ASSERT_NE(tiles.tile(white, "H", colour_number(i), 0), nullptr) << i;
     }
-    EXPECT_EQ(tiles.tile(white, 'H', colour_number(budget), 0), nullptr);
-    EXPECT_NE(tiles.tile(white, 'H', colour_number(0), 0), nullptr) << "kept tiles still serve";
+    EXPECT_EQ(tiles.tile(white, "H", colour_number(budget), 0), nullptr);
+    EXPECT_NE(tiles.tile(white, "H", colour_number(0), 0), nullptr) << "kept tiles still serve";
     tiles.use(styles, background);
-    EXPECT_NE(tiles.tile(white, 'H', colour_number(budget), 0), nullptr) << "the next frame";
+    EXPECT_NE(tiles.tile(white, "H", colour_number(budget), 0), nullptr) << "the next frame";
 }
 
 // Colours of the server's own make a tile set each; between frames the
@@ -138,16 +149,16 @@ TEST(GlyphTiles, TheCacheIsLetGoPastItsBoundAndOnAChangeOfStyle) {
         tiles.use(styles, background);
         ASSERT_LT(tiles.size(), GlyphTiles::max_tiles) << "kept between frames below the bound";
         for (int i = colours == 0 ? 100 : 0; i < 256; ++i) {
-            ASSERT_NE(tiles.tile(white, 'H', colour_number(colours++), 0), nullptr);
+            ASSERT_NE(tiles.tile(white, "H", colour_number(colours++), 0), nullptr);
         }
     }
     tiles.use(styles, background);
     EXPECT_EQ(tiles.size(), 0U);
 
-    ASSERT_NE(tiles.tile(white, 'H', Qt::white, 0), nullptr);
+    ASSERT_NE(tiles.tile(white, "H", Qt::white, 0), nullptr);
     tiles.use(styles, QColor("#202020"));
     EXPECT_EQ(tiles.size(), 0U);
-    ASSERT_NE(tiles.tile(white, 'H', Qt::white, 0), nullptr);
+    ASSERT_NE(tiles.tile(white, "H", Qt::white, 0), nullptr);
     const ConsoleStyles larger(14);
     tiles.use(larger, QColor("#202020"));
     EXPECT_EQ(tiles.size(), 0U);
