@@ -170,7 +170,7 @@ bool ConsoleRowPainter::paint_from_tiles(QPainter& painter,
     std::int64_t x = 0;
     const bool all_tiled =
         for_each_piece(row, [&](const TextRun& run, std::size_t from, std::size_t to) {
-            const QColor colour = styles_.colour(run);
+            const QRgb colour = styles_.colour(run).rgba();
             const std::int64_t advance = styles_.advance(run.tag);
             const std::string_view text = row.text.text;
             for (std::size_t length = 0; from < to; from += length, x += advance) {

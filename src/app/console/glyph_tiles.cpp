@@ -50,21 +50,25 @@ void GlyphTiles::use(const ConsoleStyles& styles, const QColor& background) {
     if (styles_ == &styles && point_size_ == styles.point_size() && background_ == background) {
         // Let go here, between frames, never while a row holds tiles.
         if (tiles_.size() >= max_tiles || glyphs_.size() >= max_tiles) {
-            tiles_.clear();
-            glyphs_.clear();
+            let_go();
         }
         return;
     }
     styles_ = &styles;
     point_size_ = styles.point_size();
     background_ = background;
-    tiles_.clear();
-    glyphs_.clear();
+    let_go();
     fonts_ = {};
 }
 
-const GlyphTiles::Tile* GlyphTiles::tile(ColourTag tag, std::string_view character,
-                                         const QColor& colour, int fraction) {
+void GlyphTiles::let_go() {
+    tiles_.clear();
+    glyphs_.clear();
+    recent_.fill({});
+}
+
+const GlyphTiles::Tile* GlyphTiles::tile(ColourTag tag, std::string_view character, QRgb colour,
+                                         int fraction) {
     if (styles_ == nullptr || character.empty()) {
         return nullptr;
     }
@@ -86,16 +90,22 @@ const GlyphTiles::Tile* GlyphTiles::tile(ColourTag tag, std::string_view charact
     const int kind = font.kind_of.at(static_cast<std::size_t>(fraction));
     const std::uint64_t key = (std::uint64_t{font_of(tag)} << 59) |
                               (std::uint64_t{code_point} << 38) | (std::uint64_t(kind) << 32) |
-                              colour.rgba();
+                              colour;
+    // Fibonacci hashing: the top bits of the product mix every bit of the key.
+    Recent& recent = recent_.at((key * 0x9e3779b97f4a7c15U) >> 54);
+    if (recent.key == key) {
+        return recent.tile;
+    }
     auto found = tiles_.find(key);
     if (found == tiles_.end()) {
         if (new_this_frame_ == max_new_tiles_per_frame) {
             return nullptr;
         }
         ++new_this_frame_;
-        found = tiles_.emplace(key, made(tag, glyph, colour, kind)).first;
+        found = tiles_.emplace(key, made(tag, glyph, QColor::fromRgba(colour), kind)).first;
     }
-    return found->second.fits ? &found->second : nullptr;
+    recent = {key, found->second.fits ? &found->second : nullptr};
+    return recent.tile;
 }
 
 // The font's own glyph of a character past ASCII, or 0 when Qt would draw it

@@ -61,7 +61,7 @@ class GlyphTiles {
     // past a pixel's left edge; null when the font has no glyph of its own
     // for it, the glyph's ink leaves the row's height, or the frame has
     // drawn its tiles.
-    const Tile* tile(ColourTag tag, std::string_view character, const QColor& colour, int fraction);
+    const Tile* tile(ColourTag tag, std::string_view character, QRgb colour, int fraction);
 
     std::size_t size() const { return tiles_.size(); }
 
@@ -74,6 +74,7 @@ class GlyphTiles {
     };
 
     static std::size_t font_of(ColourTag tag) { return tag == ColourTag::debug ? 1 : 0; }
+    void let_go();
     void learn_kinds(ColourTag tag);
     quint32 glyph_of(ColourTag tag, char32_t code_point);
     QImage drawn(ColourTag tag, quint32 glyph, const QColor& colour, int fraction,
@@ -85,6 +86,13 @@ class GlyphTiles {
     QColor background_;
     std::array<Font, 2> fonts_{};
     std::unordered_map<std::uint64_t, Tile> tiles_;
+    // The tiles found lately, in front of the map, whose lookup divides by
+    // its bucket count: the larger part of finding a tile for each glyph.
+    struct Recent {
+        std::uint64_t key = ~std::uint64_t{0};  // no tile's
+        const Tile* tile = nullptr;
+    };
+    std::array<Recent, 1024> recent_{};
     // The fonts' glyphs of characters past ASCII (0 where a font has none),
     // by font and code point; let go with the tiles.
     std::unordered_map<std::uint32_t, quint32> glyphs_;

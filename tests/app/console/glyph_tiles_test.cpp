@@ -14,6 +14,7 @@ namespace {
 using enum ColourTag;
 
 const QColor background("#101010");
+const QRgb white_ink = qRgb(255, 255, 255);
 
 // The text drawn glyph by glyph in one run, as a row of the console is, its
 // first glyph `GlyphTiles::margin` pixels from the left.
@@ -44,8 +45,9 @@ QImage composed_row(GlyphTiles& tiles, const ConsoleStyles& styles, const std::s
     std::vector<PlacedTile> placed;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::int64_t x = styles.advance(white) * static_cast<std::int64_t>(i);
-        const GlyphTiles::Tile* tile = tiles.tile(white, std::string_view(&text[i], 1), colour,
-                                                  static_cast<int>(x % sixty_fourths));
+        const GlyphTiles::Tile* tile =
+            tiles.tile(white, std::string_view(&text[i], 1), colour.rgba(),
+                       static_cast<int>(x % sixty_fourths));
         if (tile == nullptr) {
             return {};
         }
@@ -87,16 +89,16 @@ TEST(GlyphTiles, PrintableCharactersOfTheFontHaveTiles) {
     GlyphTiles tiles;
     tiles.use(styles, background);
     for (const char c : {'\t', '\x01', '\x7f', '\xc3'}) {
-        EXPECT_EQ(tiles.tile(white, std::string_view(&c, 1), Qt::white, 0), nullptr)
+        EXPECT_EQ(tiles.tile(white, std::string_view(&c, 1), white_ink, 0), nullptr)
             << static_cast<int>(c);
     }
     for (const char* character : {"H", "\xc3\xa9", "\xc3\xb1"}) {
-        EXPECT_NE(tiles.tile(white, character, Qt::white, 0), nullptr) << character;
+        EXPECT_NE(tiles.tile(white, character, white_ink, 0), nullptr) << character;
     }
     const ConsoleStyles::Style& style = styles.style(white);
     for (const char* character : {"\xe6\xbc\xa2", "\xf0\x9f\x98\x80"}) {
         if (style.glyphs.glyphIndexesForString(QString::fromUtf8(character)).value(0) == 0) {
-            EXPECT_EQ(tiles.tile(white, character, Qt::white, 0), nullptr) << character;
+            EXPECT_EQ(tiles.tile(white, character, white_ink, 0), nullptr) << character;
         }
     }
 }
@@ -107,7 +109,7 @@ TEST(GlyphTiles, InkThatWouldMeetIsNotComposed) {
     const ConsoleStyles styles;
     GlyphTiles tiles;
     tiles.use(styles, background);
-    const GlyphTiles::Tile* tile = tiles.tile(white, "W", Qt::white, 0);
+    const GlyphTiles::Tile* tile = tiles.tile(white, "W", white_ink, 0);
     ASSERT_NE(tile, nullptr);
     const std::vector<PlacedTile> touching{{tile, 0}, {tile, tile->last_ink() - tile->first_ink}};
     QImage row;
@@ -116,8 +118,8 @@ TEST(GlyphTiles, InkThatWouldMeetIsNotComposed) {
     EXPECT_TRUE(row.isNull()) << "left as it was";
 }
 
-QColor colour_number(int i) {
-    return {QRgb(0xff000000U | static_cast<unsigned>(i))};
+QRgb colour_number(int i) {
+    return 0xff000000U | static_cast<unsigned>(i);
 }
 
 // Text whose every letter has a colour of its own would have each frame
@@ -155,13 +157,17 @@ TEST(GlyphTiles, TheCacheIsLetGoPastItsBoundAndOnAChangeOfStyle) {
     tiles.use(styles, background);
     EXPECT_EQ(tiles.size(), 0U);
 
-    ASSERT_NE(tiles.tile(white, "H", Qt::white, 0), nullptr);
+    ASSERT_NE(tiles.tile(white, "H", white_ink, 0), nullptr);
     tiles.use(styles, QColor("#202020"));
     EXPECT_EQ(tiles.size(), 0U);
-    ASSERT_NE(tiles.tile(white, "H", Qt::white, 0), nullptr);
+    ASSERT_NE(tiles.tile(white, "H", white_ink, 0), nullptr);
     const ConsoleStyles larger(14);
     tiles.use(larger, QColor("#202020"));
     EXPECT_EQ(tiles.size(), 0U);
+    const GlyphTiles::Tile* tile = tiles.tile(white, "H", white_ink, 0);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->pixels.height(), larger.row_height()) << "a tile of the new size";
+    EXPECT_EQ(tiles.size(), 1U);
 }
 
 }  // namespace
