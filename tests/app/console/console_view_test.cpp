@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <functional>
 #include <set>
@@ -353,6 +354,27 @@ TEST_F(ConsolePainting, InkWrittenIntoAnImageIsThePixelsDrawnGlyphByGlyph) {
             }
         }
     }
+}
+
+// What the window shows, painted through its backing store as a frame is:
+// the viewport sits inside the console's frame, and Qt clips the painting to
+// what it repaints.
+TEST_F(ConsolePainting, TheWindowShowsThePixelsDrawnGlyphByGlyph) {
+    for (const ColourTag tag : {white, green, debug}) {
+        view.append_text("You parry the blow and step back towards the door. (42)\n", tag);
+        view.append_text(utf8_words, tag);
+    }
+    QApplication::processEvents();
+    const auto shown = [&] {
+        view.viewport()->repaint();
+        return view.screen()->grabWindow(view.winId()).toImage();
+    };
+    const QImage tiled = shown();
+    ASSERT_FALSE(view.set_find_text("~~~~~~~~"));
+    const QImage drawn = shown();
+    view.set_find_text("");
+    ASSERT_FALSE(tiled.isNull());
+    EXPECT_EQ(tiled, drawn);
 }
 
 // A CR (of a line that ended LF CR) draws nothing and takes no room.
