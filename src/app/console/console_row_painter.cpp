@@ -4,9 +4,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QTransform>
 #include <algorithm>
-#include <cmath>
 
 #include "app/console/characters.h"
 #include "app/console/line_wrap.h"
@@ -84,21 +82,16 @@ bool has_8_bit_channels(const QPaintDevice* device) {
     if (device->devType() != QInternal::Image) {
         return false;
     }
-    const QImage::Format format = static_cast<const QImage*>(device)->format();
-    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-           format == QImage::Format_ARGB32_Premultiplied;
+    return has_8_bit_channels(static_cast<const QImage*>(device)->format());
 }
 
 // A tile copied lands on whole pixels of the device as the glyph drawn
 // would: nothing scales or turns what is painted.
 bool copies_pixels_whole(const QPainter& painter) {
-    const QTransform transform = painter.deviceTransform();
     return painter.paintEngine() != nullptr &&
            painter.paintEngine()->type() == QPaintEngine::Raster &&
            has_8_bit_channels(painter.paintEngine()->paintDevice()) &&
-           transform.type() <= QTransform::TxTranslate &&
-           transform.dx() == std::round(transform.dx()) &&
-           transform.dy() == std::round(transform.dy());
+           whole_pixel_offset(painter).has_value();
 }
 
 // Marks are drawn beneath the glyphs, so rows with marks are drawn glyph by
@@ -160,9 +153,10 @@ void ConsoleRowPainter::paint_row(QPainter& painter, const Row& row, int left, i
 }
 
 // Copies the row from tiles when every character of it (printable ASCII,
-// or past ASCII in the console's font) has a tile and no two glyphs' ink meets; otherwise draws
-// nothing and leaves the row to paint_row. The ink goes straight into the device's pixels where it
-// can, else the row is composed apart and drawn.
+// or past ASCII in the console's font) has a tile and no two glyphs' ink
+// meets; otherwise draws nothing and leaves the row to paint_row. The ink
+// goes straight into the device's pixels where it can, else the row is
+// composed apart and drawn.
 bool ConsoleRowPainter::paint_from_tiles(QPainter& painter,
                                          const std::optional<DevicePixels>& device, const Row& row,
                                          int left, int y, QRgb background) const {

@@ -6,15 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-bool opaque_32_bit(QImage::Format format) {
+bool has_8_bit_channels(QImage::Format format) {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
            format == QImage::Format_ARGB32_Premultiplied;
 }
 
-// The painter's move to its device in whole pixels, or nothing when it
-// scales, turns or moves by a part of a pixel.
 std::optional<QPoint> whole_pixel_offset(const QPainter& painter) {
     const QTransform transform = painter.deviceTransform();
     if (transform.type() > QTransform::TxTranslate ||
@@ -25,8 +21,6 @@ std::optional<QPoint> whole_pixel_offset(const QPainter& painter) {
     return QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
 }
 
-}  // namespace
-
 std::optional<DevicePixels> DevicePixels::of(QPainter& painter) {
     QPaintEngine* const engine = painter.paintEngine();
     if (engine == nullptr || engine->type() != QPaintEngine::Raster ||
@@ -34,7 +28,7 @@ std::optional<DevicePixels> DevicePixels::of(QPainter& painter) {
         return std::nullopt;
     }
     auto& image = *static_cast<QImage*>(engine->paintDevice());
-    if (!opaque_32_bit(image.format()) ||
+    if (!has_8_bit_channels(image.format()) ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         painter.opacity() != 1.0) {
         return std::nullopt;

@@ -10,6 +10,14 @@
 
 class QPainter;
 
+// Pixels of 8 bits a channel, 32 bits each, which tiles drawn in RGB32 are
+// exactly, and which Qt blends glyphs in as it draws tiles.
+bool has_8_bit_channels(QImage::Format format);
+
+// The painter's move to its device in whole pixels, or nothing when it
+// scales, turns or moves by a part of a pixel.
+std::optional<QPoint> whole_pixel_offset(const QPainter& painter);
+
 // The pixels a painter paints on, when tiles can be written into them
 // straight: the painter draws on an image of 32-bit opaque pixels with
 // Qt's raster engine, moves what it paints by whole pixels and blends

@@ -40,7 +40,7 @@ class GlyphTiles {
         // the glyph's own pixel.
         int first_ink = 0;
         // The pixels' columns, rows and rows' start, read without a call into
-        // Qt for each glyph of a row: those calls were a tenth of a frame.
+        // Qt for each glyph of a row: those calls were half of a frame.
         int ink_width = 0;
         const QRgb* bits = nullptr;
         qsizetype stride = 0;
