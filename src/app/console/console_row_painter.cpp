@@ -153,14 +153,15 @@ void ConsoleRowPainter::paint_row(QPainter& painter, const Row& row, int left, i
 }
 
 // Copies the row from tiles when every character of it (printable ASCII,
-// or past ASCII in the console's font) has a tile and no two glyphs' ink
-// meets; otherwise draws nothing and leaves the row to paint_row. The ink
-// goes straight into the device's pixels where it can, else the row is
+// or past ASCII in the console's font) has a tile; otherwise draws nothing
+// and leaves the row to paint_row. The ink goes straight into the device's
+// pixels where it can, else the row, when no two glyphs' ink meets, is
 // composed apart and drawn.
 bool ConsoleRowPainter::paint_from_tiles(QPainter& painter,
                                          const std::optional<DevicePixels>& device, const Row& row,
                                          int left, int y, QRgb background) const {
     placed_.clear();
+    characters_.clear();
     std::int64_t x = 0;
     const bool all_tiled =
         for_each_piece(row, [&](const TextRun& run, std::size_t from, std::size_t to) {
@@ -177,6 +178,7 @@ bool ConsoleRowPainter::paint_from_tiles(QPainter& painter,
                 }
                 if (!tile->blank()) {
                     placed_.push_back({tile, static_cast<int>(x / sixty_fourths)});
+                    characters_.push_back({&run, from, length, x});
                 }
             }
             return true;
@@ -185,11 +187,7 @@ bool ConsoleRowPainter::paint_from_tiles(QPainter& painter,
         return false;
     }
     if (device) {
-        if (!ink_apart(placed_)) {
-            return false;
-        }
-        device->write_ink(placed_, QPoint(left - GlyphTiles::margin, y), styles_.row_height());
-        return true;
+        return write_tiles(painter, *device, row, left, y);
     }
     int width = 0;
     if (!compose_tiles(placed_, background, strip_, width)) {
@@ -199,6 +197,39 @@ bool ConsoleRowPainter::paint_from_tiles(QPainter& painter,
         painter.drawImage(QPoint(left - GlyphTiles::margin, y), strip_,
                           QRect(0, 0, width, styles_.row_height()));
     }
+    return true;
+}
+
+// Writes the row's tiles into the device, but for glyphs whose ink meets
+// ink before them: drawing the row blends such a glyph onto the pixels
+// there, so it is drawn in its turn, onto the tiles written so far. False,
+// with nothing painted, when so many meet that drawing the row costs less.
+bool ConsoleRowPainter::write_tiles(QPainter& painter, const DevicePixels& device, const Row& row,
+                                    int left, int y) const {
+    constexpr std::size_t most_meeting = 8;
+    meeting_.clear();
+    int inked = 0;  // columns left of it have ink
+    for (std::size_t i = 0; i < placed_.size(); ++i) {
+        const PlacedTile& place = placed_[i];
+        if (place.pixel + place.tile->first_ink < inked) {
+            if (meeting_.size() == most_meeting) {
+                return false;
+            }
+            meeting_.push_back(i);
+        }
+        inked = std::max(inked, place.pixel + place.tile->last_ink() + 1);
+    }
+    const QPoint at(left - GlyphTiles::margin, y);
+    const std::span<const PlacedTile> placed = placed_;
+    std::size_t written = 0;
+    for (const std::size_t i : meeting_) {
+        device.write_ink(placed.subspan(written, i - written), at, styles_.row_height());
+        const Character& glyph = characters_[i];
+        draw_piece(painter, row, glyph.from, glyph.from + glyph.length, *glyph.run, glyph.x, left,
+                   y + styles_.ascent());
+        written = i + 1;
+    }
+    device.write_ink(placed.subspan(written), at, styles_.row_height());
     return true;
 }
 

@@ -39,6 +39,8 @@ class ConsoleRowPainter {
                    const Highlights& highlights) const;
     bool paint_from_tiles(QPainter& painter, const std::optional<DevicePixels>& device,
                           const Row& row, int left, int y, QRgb background) const;
+    bool write_tiles(QPainter& painter, const DevicePixels& device, const Row& row, int left,
+                     int y) const;
     void paint_marks(QPainter& painter, const Row& row, int left, int y,
                      const Highlights& highlights) const;
     void fill_columns(QPainter& painter, const Row& row, std::size_t from, std::size_t to, int left,
@@ -55,7 +57,16 @@ class ConsoleRowPainter {
     const ConsoleStyles& styles_;
     // Caches of drawing, kept from frame to frame.
     mutable GlyphTiles tiles_;
+    // A row's glyphs with ink, as tiles and as the characters drawn.
+    struct Character {
+        const TextRun* run;
+        std::size_t from;
+        std::size_t length;
+        std::int64_t x;
+    };
     mutable std::vector<PlacedTile> placed_;
+    mutable std::vector<Character> characters_;
+    mutable std::vector<std::size_t> meeting_;  // of them, those whose ink meets ink before
     mutable QImage strip_;
     mutable std::vector<std::pair<Row, int>> drawn_;  // rows left to draw, and their tops
 };

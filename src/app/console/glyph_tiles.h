@@ -18,9 +18,10 @@
 // replaces every row in sight twenty times a second; copying the same
 // pixels drawn once costs a fraction of it.
 //
-// A row is copied only where that gives exactly what drawing gives: the ink
-// of each glyph stays within the row's height, and no two glyphs' ink meets
-// in one pixel, so each pixel is the background or one glyph's blend on it.
+// A glyph is copied only where that gives exactly what drawing gives: its
+// ink stays within the row's height, and meets no ink of the glyphs before
+// it, so each pixel is the background or one glyph's blend on it. A glyph
+// whose ink meets another's is drawn on it, as Qt blends it.
 class GlyphTiles {
   public:
     // The tiles kept from one frame to the next at most; past it they are
