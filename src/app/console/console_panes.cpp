@@ -66,6 +66,25 @@ void ConsolePanes::paint(QPainter& painter, const Highlights& highlights, const 
     painter_.paint(painter, end, painted_end_top, highlights, dirty, background);
 }
 
+int ConsolePanes::ink_right(const QRect& area, RowPosition top) const {
+    const RowSpan lines = rows_.span();
+    std::int64_t widest = 0;
+    RowPosition position = moved_by_rows(lines, top, 0);
+    for (int y = area.top(); y <= area.bottom(); y += styles_.row_height()) {
+        const ConsoleRows::Row row = rows_.row_at(position);
+        widest = std::max(widest, rows_.x_of(row, row.end));
+        const RowPosition next = moved_by_rows(lines, position, 1);
+        if (next == position) {
+            break;
+        }
+        position = next;
+    }
+    // A selected line end takes a cell past the text, and a glyph may reach
+    // past its own cell; two rows' height is room for both.
+    return area.left() + ConsoleRows::margin + static_cast<int>(pixels(widest)) +
+           2 * styles_.row_height();
+}
+
 TextPosition ConsolePanes::position_at(const QPoint& viewport_point) const {
     if (split_.shows_both_panes(space()) && viewport_point.y() >= end_area().top()) {
         return rows_.position_at(viewport_point, end_area(), end_top());

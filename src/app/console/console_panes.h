@@ -34,6 +34,9 @@ class ConsolePanes {
     // end from `painted_end_top` (its top as of the last frame).
     void paint(QPainter& painter, const Highlights& highlights, const QRect& dirty,
                RowPosition painted_end_top) const;
+    // The column of the viewport past which a pane's rows from `top` leave
+    // no ink: right of their text there is only background.
+    int ink_right(const QRect& area, RowPosition top) const;
     TextPosition position_at(const QPoint& viewport_point) const;
     std::optional<QRect> character_rect(TextPosition position) const;
 

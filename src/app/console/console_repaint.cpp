@@ -1,6 +1,7 @@
 #include "app/console/console_repaint.h"
 
 #include <QAbstractScrollArea>
+#include <algorithm>
 #include <cmath>
 
 #include "app/console/pane_repaint.h"
@@ -43,18 +44,23 @@ void ConsoleRepaint::repaint_pane(const QRect& area, RowPosition old_top, RowPos
         top >= changed ? 0 : rows_between(lines, top, changed, pane_rows).value_or(pane_rows);
     const PaneRepaint plan =
         PaneRepaint::plan(pane_rows, rows_between(lines, old_top, top, pane_rows), first_changed);
+    // Right of the rows' ink, shown or to show, the pane stays background:
+    // neither moved nor painted.
+    QRect inked = area;
+    inked.setRight(std::min(
+        area.right(), std::max(panes_.ink_right(area, old_top), panes_.ink_right(area, top))));
     // Under a fractional scale rows do not start on whole device pixels:
     // pixels moved would not line up with rows drawn afresh.
     QWidget& viewport = *area_.viewport();
     const qreal scale = viewport.devicePixelRatioF();
     if (plan.first_row == 0 || (plan.scroll_rows > 0 && scale != std::floor(scale))) {
-        viewport.update(area);
+        viewport.update(inked);
         return;
     }
     if (plan.scroll_rows > 0) {
-        viewport.scroll(0, -static_cast<int>(plan.scroll_rows) * height, area);
+        viewport.scroll(0, -static_cast<int>(plan.scroll_rows) * height, inked);
     }
     if (plan.first_row < pane_rows) {
-        viewport.update(area.adjusted(0, static_cast<int>(plan.first_row) * height, 0, 0));
+        viewport.update(inked.adjusted(0, static_cast<int>(plan.first_row) * height, 0, 0));
     }
 }

@@ -155,6 +155,12 @@ TEST(ConsoleRepaint, FramesLeaveWhatAWholeRepaintShows) {
           {"more rows of it", [](ConsoleView& v) { add_text(v, long_words + long_words, red); }},
           {"its end", [](ConsoleView& v) { add_text(v, long_words + "\n", cyan); }},
           {"a wrapped line", [](ConsoleView& v) { add_lines(v, 1, long_words + long_words); }}}},
+        {"short_lines_after_long_ones",
+         {},
+         {{"long lines", [](ConsoleView& v) { add_lines(v, 20, long_words + long_words); }},
+          {"a short line", [](ConsoleView& v) { add_lines(v, 1); }},
+          {"a few short lines", [](ConsoleView& v) { add_lines(v, 4); }},
+          {"a screenful of them", [](ConsoleView& v) { add_lines(v, 40); }}}},
         {"the_split_view",
          {},
          {{"lines", [](ConsoleView& v) { add_lines(v, 60); }},
@@ -214,8 +220,8 @@ TEST(ConsoleRepaint, FramesLeaveWhatAWholeRepaintShows) {
 }
 
 // The frames above would pass painting everything: a few lines must paint a
-// few rows.
-TEST(ConsoleRepaint, AFewLinesPaintOnlyTheRowsTheyBring) {
+// few rows, and lines paint no further right than their text reaches.
+TEST(ConsoleRepaint, LinesPaintOnlyTheRowsTheyBringAsFarAsTheirText) {
     ShownConsole console({});
     add_lines(console.view, 40);
     console.settle();
@@ -226,6 +232,19 @@ TEST(ConsoleRepaint, AFewLinesPaintOnlyTheRowsTheyBring) {
     const int row = console.view.styles().row_height();
     for (const QRect& rect : console.paints.rects) {
         EXPECT_LE(rect.height(), 5 * row) << "painted " << rect.height() << " pixel rows";
+    }
+    // Once the longer lines have gone out of sight.
+    add_lines(console.view, 40, "ok ");
+    console.settle();
+    const int half = console.view.viewport()->width() / 2;
+    for (const int lines : {40, 2}) {
+        console.paints.rects.clear();
+        add_lines(console.view, lines, "ok ");
+        console.settle();
+        ASSERT_FALSE(console.paints.rects.empty());
+        for (const QRect& rect : console.paints.rects) {
+            EXPECT_LT(rect.right(), half) << lines << " short lines";
+        }
     }
 }
 
