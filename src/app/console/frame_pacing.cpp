@@ -1,22 +1,11 @@
 #include "app/console/frame_pacing.h"
 
-#include <chrono>
 #include <utility>
 
-namespace {
-
-constexpr std::chrono::milliseconds frame_period{16};
-
-}  // namespace
-
-FramePacing::FramePacing(std::function<void()> show) : show_frame_(std::move(show)) {
+FramePacing::FramePacing(std::function<void()> show, std::function<Clock::time_point()> now)
+    : show_frame_(std::move(show)), now_(std::move(now)) {
     frame_timer_.setSingleShot(true);
-    frame_timer_.setInterval(frame_period);
-    QObject::connect(&frame_timer_, &QTimer::timeout, &frame_timer_, [this] {
-        if (frame_due_) {
-            show_frame();
-        }
-    });
+    QObject::connect(&frame_timer_, &QTimer::timeout, &frame_timer_, [this] { show_frame(); });
 }
 
 bool FramePacing::take_appended() {
@@ -25,14 +14,17 @@ bool FramePacing::take_appended() {
 
 void FramePacing::request_frame() {
     if (frame_timer_.isActive()) {
-        frame_due_ = true;
-    } else {
-        show_frame();
+        return;
     }
+    const Clock::duration since = last_frame_ ? now_() - *last_frame_ : period;
+    if (since >= period) {
+        show_frame();
+        return;
+    }
+    frame_timer_.start(std::chrono::ceil<std::chrono::milliseconds>(period - since));
 }
 
 void FramePacing::show_frame() {
-    frame_due_ = false;
+    last_frame_ = now_();
     show_frame_();
-    frame_timer_.start();
 }
