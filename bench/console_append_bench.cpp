@@ -213,20 +213,45 @@ BENCHMARK(BM_ConsoleResize)
     ->Iterations(200)
     ->Unit(benchmark::kMicrosecond);
 
+// The lines of the end-to-end stream (bench/e2e_stream_server.py): 256 and
+// 8-bit colours, words past ASCII whose glyphs meet ("W\xc3\xa4"), plain
+// text and the panel's texts.
+const std::array<std::string, 8> stream_lines{
+    "\x1b[1;31mThe orc hits you with a crushing blow! (1024)\x1b[0m\n",
+    "\x1b[38;5;208mA flame\x1b[0m licks at \x1b[48;5;17mthe walls\x1b[0m (1025)\n",
+    "\xc3\x96"
+    "ffne die T\xc3\xbcr \xe2\x80\x94 der W\xc3\xa4"
+    "chter sagt \xc2\xab"
+    "bonjour\xc2\xbb \xe2\x9c\x93 caf\xc3\xa9 se\xc3\xb1or (1026)\n",
+    "\x1b[32mYou parry the blow and step back towards the door. (1027)\x1b[0m\n",
+    "Rook says, 'anyone up for a hunt near the north gate?' (1028)\n",
+    "\x1b[38;5;46mThe crowd\x1b[38;5;196m roars\x1b[0m as the teams meet. (1029)\n",
+    "HP: 37/50  SP: 12/40\n",
+    "\x1b[36mEve\x1b[0m has entered the arena from the east. (1031)\n",
+};
+
 // A frame of a paced stream of 5,000 lines a second: the 250 lines of one
 // 50 ms poll appended in a batch, then every row in sight painted anew.
+// With stream_lines, the lines are those of the end-to-end stream in turn,
+// else one line of ASCII in three colours.
 void BM_FrameOfNewRows(benchmark::State& state) {
+    const bool mixed = state.range(0) != 0;
     OwnConsole console;
+    std::size_t next = 0;
     for (auto _ : state) {
         console.begin_pass();
         for (int i = 0; i < 250; ++i) {
-            console.append_ansi(line);
+            console.append_ansi(mixed ? stream_lines.at(next++ % stream_lines.size()) : line);
         }
         console.end_pass();
         console.view().viewport()->repaint();
     }
 }
-BENCHMARK(BM_FrameOfNewRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfNewRows)
+    ->ArgName("stream_lines")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 // Prompts without line ends make one line that grows: each piece appended
 // and painted costs its own length, however long the line has grown.
