@@ -207,17 +207,8 @@ bool ConsoleRowPainter::paint_from_tiles(QPainter& painter,
 bool ConsoleRowPainter::write_tiles(QPainter& painter, const DevicePixels& device, const Row& row,
                                     int left, int y) const {
     constexpr std::size_t most_meeting = 8;
-    meeting_.clear();
-    int inked = 0;  // columns left of it have ink
-    for (std::size_t i = 0; i < placed_.size(); ++i) {
-        const PlacedTile& place = placed_[i];
-        if (place.pixel + place.tile->first_ink < inked) {
-            if (meeting_.size() == most_meeting) {
-                return false;
-            }
-            meeting_.push_back(i);
-        }
-        inked = std::max(inked, place.pixel + place.tile->last_ink() + 1);
+    if (!find_meeting_ink(placed_, most_meeting, meeting_)) {
+        return false;
     }
     const QPoint at(left - GlyphTiles::margin, y);
     const std::span<const PlacedTile> placed = placed_;

@@ -189,19 +189,29 @@ GlyphTiles::Tile GlyphTiles::made(ColourTag tag, quint32 glyph, const QColor& co
     return tile;
 }
 
-bool ink_apart(std::span<const PlacedTile> placed) {
+bool find_meeting_ink(std::span<const PlacedTile> placed, std::size_t most,
+                      std::vector<std::size_t>& meeting) {
+    meeting.clear();
     int inked = 0;  // columns left of it have ink
-    for (const PlacedTile& place : placed) {
-        const GlyphTiles::Tile& tile = *place.tile;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const GlyphTiles::Tile& tile = *placed[i].tile;
         if (tile.blank()) {
             continue;
         }
-        if (place.pixel + tile.first_ink < inked) {
-            return false;
+        if (placed[i].pixel + tile.first_ink < inked) {
+            if (meeting.size() == most) {
+                return false;
+            }
+            meeting.push_back(i);
         }
-        inked = place.pixel + tile.last_ink() + 1;
+        inked = std::max(inked, placed[i].pixel + tile.last_ink() + 1);
     }
     return true;
+}
+
+bool ink_apart(std::span<const PlacedTile> placed) {
+    std::vector<std::size_t> meeting;  // stays empty: none may meet
+    return find_meeting_ink(placed, 0, meeting);
 }
 
 bool compose_tiles(std::span<const PlacedTile> placed, QRgb background, QImage& into, int& width) {

@@ -107,8 +107,14 @@ struct PlacedTile {
     int pixel;
 };
 
-// True when no two of the placed tiles' (left to right) ink meets in a
-// pixel: drawing such glyphs blends one on the other.
+// Puts in `meeting` (emptied first) the indexes of the placed tiles (left
+// to right) whose ink meets ink of the tiles before them in a pixel: drawing
+// such a glyph blends it on the other. False as soon as more than `most`
+// meet.
+bool find_meeting_ink(std::span<const PlacedTile> placed, std::size_t most,
+                      std::vector<std::size_t>& meeting);
+
+// True when no two of the placed tiles' ink meets.
 bool ink_apart(std::span<const PlacedTile> placed);
 
 // Composes a row of placed tiles (left to right) over the background into
