@@ -1,9 +1,14 @@
 #include "app/console/console_scroll_bar.h"
 
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+// Its signals stay quiet: the scroll area would answer each with a layout
+// of its children and a scroll that the view ignores, as the move is not the
+// player's, at every frame of a stream.
 void ConsoleScrollBar::set_lines(int maximum, int page_step, int value) {
+    const QSignalBlocker quiet(this);
     setting_ = true;
     setRange(0, maximum);
     setPageStep(page_step);

@@ -12,10 +12,9 @@ class ConsoleScrollBar : public QScrollBar {
     explicit ConsoleScrollBar(QWidget* parent = nullptr) : QScrollBar(Qt::Vertical, parent) {}
 
     // Sets the range from 0, the page step and the value together, and
-    // repaints once if they changed its look.
+    // repaints once if they changed its look. It emits no signal: the move
+    // is not the player's.
     void set_lines(int maximum, int page_step, int value);
-    // While set_lines moves it: the move is not the player's.
-    bool setting() const { return setting_; }
 
   protected:
     void sliderChange(SliderChange change) override;

@@ -16,9 +16,6 @@ void ConsoleScrolling::show_scrolled() {
 }
 
 void ConsoleScrolling::bar_moved() {
-    if (bar_.setting()) {
-        return;
-    }
     const int value = bar_.value();
     if (value >= bar_.maximum()) {
         follow_end();
