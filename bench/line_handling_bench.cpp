@@ -194,10 +194,10 @@ void BM_LineKindThroughThePoll(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        EventBatch events;
+        ConnectionEvents events;
         for (int i = 0; i < batch; ++i) {
-            events.add(kind == LineKind::prompt ? EventKind::prompt : EventKind::line,
-                       line_of(kind, n++));
+            events.events.add(kind == LineKind::prompt ? EventKind::prompt : EventKind::line,
+                              line_of(kind, n++));
         }
         shown.client->message_queue->post(std::move(events));
         state.ResumeTiming();

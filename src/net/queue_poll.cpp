@@ -98,9 +98,10 @@ bool QueuePoll::handle_next(PollHandler& handler) {
         if (!queue_->take(message)) {
             return false;
         }
-        if (auto* batch = std::get_if<EventBatch>(&message)) {
+        if (auto* posted = std::get_if<ConnectionEvents>(&message)) {
             in_hand_bytes_ = ReaderQueue::weight_of(message);
-            in_hand_.start(std::move(*batch));
+            in_hand_connection_ = posted->connection_id;
+            in_hand_.start(std::move(posted->events));
         } else {
             hand_over_end(handler, std::get<ReaderEnded>(message).connection_id);
         }
@@ -128,7 +129,11 @@ void QueuePoll::handle(PollHandler& handler, EventView event) {
                 break;
             case EventKind::server_echo_on:
             case EventKind::server_echo_off:
-                handler.server_echo(event.kind == EventKind::server_echo_on);
+                // Whether the server echoes is a fact of its connection: an
+                // older one's may not mask the entry of the one now current.
+                if (in_hand_connection_ == current_) {
+                    handler.server_echo(event.kind == EventKind::server_echo_on);
+                }
                 break;
         }
     } catch (...) {

@@ -31,9 +31,10 @@ void set_default_handler_failure(HandlerFailure choice);
 // the queue is empty or the pass has run for its budget; a pass that runs
 // out of time in the middle of a batch leaves the rest for the next. A
 // reader's end comes through the same queue, after its last event; only the
-// end of the current connection marks the client not connected. The bytes
-// of a batch count against the readers' backlog until every event of it has
-// been handled.
+// end of the current connection marks the client not connected, and only its
+// events say whether the server echoes what is typed. The bytes of a batch
+// count against the readers' backlog until every event of it has been
+// handled.
 class QueuePoll {
   public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -63,9 +64,11 @@ class QueuePoll {
     std::shared_ptr<ReaderQueue> queue_;
     std::shared_ptr<std::atomic<bool>> connected_;
     HandlerFailure on_failure_;
-    // Events taken from the queue and not handled yet, and their bytes.
+    // Events taken from the queue and not handled yet, their bytes and their
+    // connection.
     BatchCursor in_hand_;
     std::size_t in_hand_bytes_ = 0;
+    std::uint64_t in_hand_connection_ = 0;
     std::uint64_t current_ = 0;
     std::uint64_t opened_ = 0;
 };

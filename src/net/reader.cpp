@@ -20,7 +20,7 @@ void post_events(const ReaderLink& link, EventBatch events) {
     // Text held without a line end completes nothing; the queue need not
     // hear of it.
     if (!events.empty()) {
-        link.queue->post(std::move(events));
+        link.queue->post(ConnectionEvents{link.connection_id, std::move(events)});
     }
 }
 
@@ -67,9 +67,9 @@ void read_mud(const ReaderLink& link) {
         // Out of memory while framing: end like a failed receive.
     }
     if (ending == Ending::disconnected) {
-        link.queue->post(EventBatch(EventKind::error, "Disconnected"));
+        post_events(link, EventBatch(EventKind::error, "Disconnected"));
     } else if (ending == Ending::failed && link.connected->load()) {
-        link.queue->post(EventBatch(EventKind::error, "Connection error"));
+        post_events(link, EventBatch(EventKind::error, "Connection error"));
     }
     link.queue->post(ReaderEnded{link.connection_id});
 }

@@ -19,15 +19,20 @@ struct ReaderEnded {
     friend bool operator==(const ReaderEnded&, const ReaderEnded&) = default;
 };
 
-// A reader posts the events of each received chunk as one batch, and its
-// final error as a batch of one.
-using ReaderMessage = std::variant<EventBatch, ReaderEnded>;
+// Events of one connection: a reader posts those of each received chunk
+// together, and its final error alone.
+struct ConnectionEvents {
+    std::uint64_t connection_id = 0;
+    EventBatch events;
+};
 
-// What a message holds back of the reader's backlog: a batch its footprint.
+using ReaderMessage = std::variant<ConnectionEvents, ReaderEnded>;
+
+// What a message holds back of the reader's backlog: events their footprint.
 struct ReaderMessageBytes {
     std::size_t operator()(const ReaderMessage& message) const {
-        const auto* batch = std::get_if<EventBatch>(&message);
-        return batch == nullptr ? 0 : batch->footprint();
+        const auto* posted = std::get_if<ConnectionEvents>(&message);
+        return posted == nullptr ? 0 : posted->events.footprint();
     }
 };
 using ReaderQueue = MessageQueue<ReaderMessage, ReaderMessageBytes>;

@@ -31,10 +31,13 @@ class Recorder final : public PollHandler {
     std::string fails_on = "\x01never";
 };
 
-EventBatch batch(std::initializer_list<std::pair<EventKind, const char*>> events) {
-    EventBatch made;
+// Events as a reader posts them; those of the current connection (2, see
+// Poll) unless it says otherwise.
+ConnectionEvents batch(std::initializer_list<std::pair<EventKind, const char*>> events,
+                       std::uint64_t connection = 2) {
+    ConnectionEvents made{connection, {}};
     for (const auto& [kind, text] : events) {
-        made.add(kind, text);
+        made.events.add(kind, text);
     }
     return made;
 }
@@ -68,8 +71,8 @@ class Poll : public testing::Test {
 
 struct PassCase {
     const char* name;
-    // Messages as the readers post them; a ReaderEnded of 1 is the older
-    // connection's, of 2 the current one's.
+    // Messages as the readers post them; 1 is the older connection, 2 the
+    // current one.
     std::vector<ReaderMessage> posted;
     bool connected;
     std::vector<std::string> calls;
@@ -118,6 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"error:Connection error", "line:new"},
                  50ms,
                  true},
+        PassCase{"echo_of_an_older_connection_is_ignored",
+                 {batch({{EventKind::server_echo_on, ""}, {prompt, "Password: "}}, 1),
+                  batch({{line, "new"}})},
+                 true,
+                 {"prompt:Password: ", "line:new"},
+                 50ms,
+                 true},
         PassCase{"events_after_the_end_are_still_shown",
                  {ReaderEnded{2}, batch({{line, "late"}})},
                  true,
@@ -130,11 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
 // some thirty events, inside a batch: the next pass goes on where it stopped.
 TEST_F(Poll, PassesThatRunOutOfTimeGoOnWhereTheyStopped) {
     step = 1ms;
-    EventBatch burst;
+    ConnectionEvents burst = batch({});
     std::vector<std::string> expected;
     for (int i = 0; i < 1000; ++i) {
         const std::string text = "line " + std::to_string(i);
-        burst.add(line, text);
+        burst.events.add(line, text);
         expected.push_back("line:" + text);
     }
     queue->post(std::move(burst));
@@ -156,8 +166,8 @@ TEST_F(Poll, PassesThatRunOutOfTimeGoOnWhereTheyStopped) {
 // The backlog that holds readers back counts a batch until its last event
 // has been handled, not only while it is in the queue.
 TEST_F(Poll, BatchCountsAgainstTheBacklogUntilItsLastEventIsHandled) {
-    EventBatch events = batch({{line, "a"}, {line, "b"}, {line, "c"}});
-    const std::size_t bytes = events.footprint();
+    ConnectionEvents events = batch({{line, "a"}, {line, "b"}, {line, "c"}});
+    const std::size_t bytes = events.events.footprint();
     queue->post(std::move(events));
     EXPECT_EQ(queue->waiting_bytes(), bytes);
 

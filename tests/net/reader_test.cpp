@@ -66,9 +66,10 @@ class Reader : public testing::Test {
                     got.emplace_back(*ended);
                     return true;
                 }
-                const auto& batch = std::get<EventBatch>(message);
-                EXPECT_FALSE(batch.empty()) << "an empty batch was posted";
-                for (Event& event : to_events(batch)) {
+                const auto& posted = std::get<ConnectionEvents>(message);
+                EXPECT_EQ(posted.connection_id, link.connection_id);
+                EXPECT_FALSE(posted.events.empty()) << "an empty batch was posted";
+                for (Event& event : to_events(posted.events)) {
                     got.emplace_back(std::move(event));
                 }
             }
@@ -103,7 +104,7 @@ TEST_F(Reader, AQuestionHeldThroughAQuietSpellIsPostedAsAPrompt) {
         ReaderMessage message{ReaderEnded{0}};
         while (link.queue->take(message)) {
             link.queue->release(ReaderQueue::weight_of(message));
-            for (Event& event : to_events(std::get<EventBatch>(message))) {
+            for (Event& event : to_events(std::get<ConnectionEvents>(message).events)) {
                 got.emplace_back(std::move(event));
             }
         }
