@@ -5,6 +5,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 bool has_8_bit_channels(QImage::Format format) {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
@@ -20,6 +21,29 @@ std::optional<QPoint> whole_pixel_offset(const QPainter& painter) {
     }
     return QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
 }
+
+namespace {
+
+// Copies a glyph's row of pixels, a few pixels wide, four (or two) at a
+// time, the last move overlapping the one before: pixels written twice get
+// the same value, and a move costs less than a pixel in a loop or a call.
+void copy_pixels(QRgb* target, const QRgb* source, int count) {
+    constexpr std::size_t four = 4 * sizeof(QRgb);
+    constexpr std::size_t two = 2 * sizeof(QRgb);
+    if (count >= 4) {
+        for (int at = 0; at + 4 < count; at += 4) {
+            std::memcpy(target + at, source + at, four);
+        }
+        std::memcpy(target + count - 4, source + count - 4, four);
+    } else if (count >= 2) {
+        std::memcpy(target, source, two);
+        std::memcpy(target + count - 2, source + count - 2, two);
+    } else if (count == 1) {
+        *target = *source;
+    }
+}
+
+}  // namespace
 
 std::optional<DevicePixels> DevicePixels::of(QPainter& painter) {
     QPaintEngine* const engine = painter.paintEngine();
@@ -66,12 +90,8 @@ void DevicePixels::write_ink(std::span<const PlacedTile> placed, QPoint at, int 
             const int from = std::max(ink, allowed.left());
             const int to = std::min(ink + tile.ink_width, allowed.right() + 1);
             for (int y = top; y <= bottom && from < to; ++y) {
-                const QRgb* source = tile.bits + (y - origin.y()) * tile.stride + (from - ink);
-                QRgb* const target = bits_ + y * stride_;
-                // A glyph's few pixels cost less in a loop than in a call.
-                for (int x = from; x < to; ++x) {
-                    target[x] = *source++;
-                }
+                copy_pixels(bits_ + y * stride_ + from,
+                            tile.bits + (y - origin.y()) * tile.stride + (from - ink), to - from);
             }
         }
     }
