@@ -1,5 +1,7 @@
 #include "app/console/row_cache.h"
 
+#include <algorithm>
+
 void RowCache::set_metrics(const WrapMetrics& metrics) {
     if (metrics != metrics_) {
         metrics_ = metrics;
@@ -10,9 +12,13 @@ void RowCache::set_metrics(const WrapMetrics& metrics) {
 void RowCache::clear() {
     rows_.clear();
     held_rows_ = 0;
+    end_line_ = 0;
 }
 
 void RowCache::grown(std::uint64_t line) {
+    if (line >= end_line_) {
+        return;
+    }
     const auto found = rows_.find(line);
     if (found != rows_.end()) {
         found->second.grown = true;
@@ -37,5 +43,6 @@ const std::vector<std::uint32_t>& RowCache::row_starts(const Scrollback& text, s
         clear();
     }
     held_rows_ += starts.size();
+    end_line_ = std::max(end_line_, line + 1);
     return rows_.emplace(line, Rows{std::move(starts)}).first->second.starts;
 }

@@ -40,4 +40,7 @@ class RowCache {
     WrapMetrics metrics_;
     std::unordered_map<std::uint64_t, Rows> rows_;
     std::size_t held_rows_ = 0;
+    // Past the last line held: text appended to a line after it, as most
+    // of a stream is, needs no search for its rows.
+    std::uint64_t end_line_ = 0;
 };
