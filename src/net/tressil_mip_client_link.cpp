@@ -115,9 +115,13 @@ void TressilMIPClient::process_queue() {
         next = link.run_pass(handlers, poll_clock);
     }
     backlog_memory.after_pass(message_queue->waiting_bytes());
+    // A pass that left events waiting runs again at once, started anew: a
+    // repeating zero timer keeps its old place among the timers due and can
+    // run twice ahead of one that fell due during the pass.
     if (!next) {
         poll_timer->stop();
-    } else if (!poll_timer->isActive() || poll_timer->intervalAsDuration() != *next) {
+    } else if (*next == std::chrono::milliseconds::zero() || !poll_timer->isActive() ||
+               poll_timer->intervalAsDuration() != *next) {
         poll_timer->start(*next);
     }
 }
