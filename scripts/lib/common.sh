@@ -2,7 +2,9 @@
 # shellcheck shell=bash
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+# TRESSIL_JOBS caps the builds' and tests' parallel jobs (several checkouts
+# building on one machine); by default every core.
+jobs=${TRESSIL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Installs the Debian packages that are missing; quiet and quick when all are
 # present.
