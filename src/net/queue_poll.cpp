@@ -125,7 +125,11 @@ void QueuePoll::handle(PollHandler& handler, EventView event) {
                 handler.prompt(event.text);
                 break;
             case EventKind::error:
-                handler.error(event.text);
+                // A connection the client replaced was stopped at the player's
+                // word: its end is no failure to report.
+                if (in_hand_connection_ == current_) {
+                    handler.error(event.text);
+                }
                 break;
             case EventKind::server_echo_on:
             case EventKind::server_echo_off:

@@ -32,7 +32,8 @@ void set_default_handler_failure(HandlerFailure choice);
 // out of time in the middle of a batch leaves the rest for the next. A
 // reader's end comes through the same queue, after its last event; only the
 // end of the current connection marks the client not connected, and only its
-// events say whether the server echoes what is typed. The bytes of a batch
+// events say whether the server echoes what is typed or report its end as an
+// error (one that a reconnect replaced ends silently). The bytes of a batch
 // count against the readers' backlog until every event of it has been
 // handled.
 class QueuePoll {

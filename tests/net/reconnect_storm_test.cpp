@@ -125,12 +125,11 @@ TEST_F(ReconnectStorm, TwoHundredReconnectsLeaveOneConnectionAndNothingBehind) {
         EXPECT_EQ(lines[i], "line:hello " + std::to_string(i));
     }
     EXPECT_EQ(lines.back(), "line:bye");
-    // Only the last connection's end marks the client not connected. An old
-    // reader that notices its stop only after that posts no error, so the
-    // old connections' errors are at most one each.
+    // Only the last connection's end marks the client not connected, and
+    // the connections a reconnect replaced end without an error.
     EXPECT_EQ(handler.count("ended"), 1);
     EXPECT_EQ(handler.count("error:Disconnected"), 1);
-    EXPECT_LE(handler.count("error:Connection error"), reconnects - 1);
+    EXPECT_EQ(handler.count("error:Connection error"), 0);
     EXPECT_FALSE(link->connected()->load());
 
     link.reset();
