@@ -9,9 +9,8 @@ void EventBatch::reserve(std::size_t text_size, std::size_t events) {
 
 void EventBatch::add_utf8(EventKind kind, std::string_view bytes) {
     const std::size_t begin = text_.size();
-    text_.resize(begin + bytes.size());
-    std::size_t cut = 0;
-    text_.resize(begin + copy_utf8(bytes, text_.data() + begin, cut));
+    text_.resize(begin + bytes.size() * decoded_growth);
+    text_.resize(begin + copy_whole_utf8(bytes, text_.data() + begin));
     entries_.push_back({kind, text_.size()});
 }
 

@@ -62,7 +62,7 @@ class EventBatch {
         text_.append(text);
         entries_.push_back({kind, text_.size()});
     }
-    // Adds an event whose text is the valid UTF-8 of `bytes`.
+    // Adds an event whose text is `bytes` decoded (see utf8_text.h).
     void add_utf8(EventKind kind, std::string_view bytes);
 
     std::size_t size() const { return entries_.size(); }

@@ -61,7 +61,7 @@ EventBatch StreamFramer::quiet(TimePoint now) {
 
 EventBatch StreamFramer::finish() {
     EventBatch events;
-    if (!held_.empty()) {
+    if (!held_.empty() || !cut_sequence_.empty()) {
         finish_held_line({}, events);
     }
     return events;
@@ -126,7 +126,7 @@ void StreamFramer::finish_held_line(std::string_view rest_of_line, EventBatch& e
     const std::size_t crs = trailing_crs(rest_of_line);
     const std::size_t removed = crs == rest_of_line.size() ? crs + raw_trailing_crs_ : crs;
     hold(rest_of_line);
-    cut_sequence_.clear();
+    decode_cut_sequence();
     held_.shrink_to(held_.size() - removed);
     events.add(EventKind::line, held_.view());
     clear_held();
@@ -143,14 +143,13 @@ void StreamFramer::hold(std::string_view bytes) {
         return;
     }
     std::size_t cut = 0;
-    held_.grow_by(copy_utf8(bytes, held_.room_for(bytes.size()), cut));
+    held_.grow_by(copy_utf8(bytes, held_.room_for(bytes.size() * decoded_growth), cut));
     cut_sequence_.assign(bytes.substr(bytes.size() - cut));
 }
 
 // Holds the sequence the last chunk was cut in, if these bytes finish it,
-// and returns the bytes after it. A sequence that turns out invalid is
-// dropped; the bytes of it that follow are continuation bytes, dropped
-// with it when they are decoded.
+// and returns the bytes after it. A sequence that turns out invalid is not
+// UTF-8: its bytes are decoded one by one, and these bytes after them.
 std::string_view StreamFramer::finish_cut_sequence(std::string_view bytes) {
     if (cut_sequence_.empty()) {
         return bytes;
@@ -163,13 +162,24 @@ std::string_view StreamFramer::finish_cut_sequence(std::string_view bytes) {
         cut_sequence_ = sequence;
         return {};
     }
-    cut_sequence_.clear();
     if (found.length == 0) {
+        decode_cut_sequence();
         return bytes;
     }
+    cut_sequence_.clear();
     std::memcpy(held_.room_for(found.length), sequence.data(), found.length);
     held_.grow_by(found.length);
     return bytes.substr(found.length - had);
+}
+
+// Nothing can finish the sequence held: its bytes are not UTF-8.
+void StreamFramer::decode_cut_sequence() {
+    if (cut_sequence_.empty()) {
+        return;
+    }
+    char* room = held_.room_for(cut_sequence_.size() * decoded_growth);
+    held_.grow_by(copy_whole_utf8(cut_sequence_, room));
+    cut_sequence_.clear();
 }
 
 void StreamFramer::examine_held(EventBatch& events) {

@@ -25,8 +25,8 @@
 // Held text that holds a packet start marker is never a prompt, and one that
 // ends in the first characters of a start marker keeps them: its packet is
 // still coming. Held text that reaches the held limit is a line. Text is
-// UTF-8: bytes of 128 and above that are not part of a valid sequence are
-// dropped, and a sequence cut between two chunks is kept whole.
+// UTF-8, a byte that is not part of a valid sequence its Windows-1252
+// character (utf8_text.h); a sequence cut between two chunks is kept whole.
 //
 // The held text is kept decoded, and what is known about it (where its first
 // packet markers and "HP:" are) is kept between chunks, so a long text
@@ -61,6 +61,7 @@ class StreamFramer {
     void finish_held_line(std::string_view rest_of_line, EventBatch& events);
     void hold(std::string_view bytes);
     std::string_view finish_cut_sequence(std::string_view bytes);
+    void decode_cut_sequence();
     void examine_held(EventBatch& events);
     void carve_packets(EventBatch& events);
     // Hands the held text out as a prompt, unless it holds a start marker.
@@ -82,11 +83,13 @@ class StreamFramer {
     // The held bytes, decoded.
     HeldText held_;
     // CR bytes at the very end of the held bytes as received. They differ
-    // from the CRs that end the held text when a dropped byte follows a CR,
+    // from the CRs that end the held text when a dropped byte (one Windows-1252
+    // leaves unassigned) follows a CR,
     // and only CRs that really end a line are removed from it.
     std::size_t raw_trailing_crs_ = 0;
     // The start of a UTF-8 sequence that the last chunk ended in (at most
-    // three bytes); it is finished by the next bytes, or dropped by a line end.
+    // three bytes); it is finished by the next bytes, or decoded byte by byte
+    // when they or a line end show it is not UTF-8.
     std::string cut_sequence_;
     FirstOccurrence packet_start_{packet_start_marker};
     FirstOccurrence packet_end_{packet_end_marker};

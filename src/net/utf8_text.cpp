@@ -80,7 +80,8 @@ std::size_t copy_utf8(std::string_view bytes, char* out, std::size_t& cut) {
     char* next = out;
     std::size_t at = 0;
     while (at < bytes.size()) {
-        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte < 0x80) {
             *next++ = bytes[at++];
             continue;
         }
@@ -90,7 +91,8 @@ std::size_t copy_utf8(std::string_view bytes, char* out, std::size_t& cut) {
             break;
         }
         if (sequence.length == 0) {
-            ++at;  // dropped
+            next += copy_windows_1252(byte, next);
+            ++at;
             continue;
         }
         std::memcpy(next, bytes.data() + at, sequence.length);
@@ -100,9 +102,19 @@ std::size_t copy_utf8(std::string_view bytes, char* out, std::size_t& cut) {
     return static_cast<std::size_t>(next - out);
 }
 
-std::string utf8_text(std::string_view bytes) {
-    std::string text(bytes.size(), '\0');
+std::size_t copy_whole_utf8(std::string_view bytes, char* out) {
     std::size_t cut = 0;
-    text.resize(copy_utf8(bytes, text.data(), cut));
+    std::size_t written = copy_utf8(bytes, out, cut);
+    // A lead byte and the continuation bytes after it: none starts a
+    // sequence of its own.
+    for (const char byte : bytes.substr(bytes.size() - cut)) {
+        written += copy_windows_1252(static_cast<unsigned char>(byte), out + written);
+    }
+    return written;
+}
+
+std::string utf8_text(std::string_view bytes) {
+    std::string text(bytes.size() * decoded_growth, '\0');
+    text.resize(copy_whole_utf8(bytes, text.data()));
     return text;
 }

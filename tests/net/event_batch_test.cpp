@@ -52,13 +52,13 @@ TEST(EventBatch, TextsLieSideBySideWithEmptyOnesBetween) {
     EXPECT_EQ(index, batch.size());
 }
 
-TEST(EventBatch, Utf8TextsLoseTheirInvalidBytes) {
+TEST(EventBatch, TextsAreDecodedWholeAndEachStaysApart) {
     EventBatch batch;
     batch.add_utf8(EventKind::line, "caf\xc3\xa9\xc3");
-    batch.add_utf8(EventKind::line, "\xff\xfe");
+    batch.add_utf8(EventKind::line, "\x81\x9d");
     batch.add_utf8(EventKind::prompt, "\x1b[31mred\x07\r> ");
     batch.add(EventKind::line, "after");
-    EXPECT_EQ(to_events(batch), (std::vector<Event>{{EventKind::line, "caf\xc3\xa9"},
+    EXPECT_EQ(to_events(batch), (std::vector<Event>{{EventKind::line, "caf\xc3\xa9\xc3\x83"},
                                                     {EventKind::line, ""},
                                                     {EventKind::prompt, "\x1b[31mred\x07\r> "},
                                                     {EventKind::line, "after"}}));

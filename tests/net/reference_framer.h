@@ -5,8 +5,10 @@
 // every chunk, and reads telnet commands by looking at the bytes of the one
 // pending so far. StreamFramer must produce exactly what this produces, for
 // any bytes split in any way and any times between them. Which sequences are
-// valid UTF-8 is utf8_sequence's to say, tested on its own.
+// valid UTF-8 is utf8_sequence's to say, and what another byte stands for
+// copy_windows_1252's, each tested on its own.
 
+#include <array>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 
 #include "net/event.h"
 #include "net/utf8_text.h"
+#include "net/windows_1252.h"
 
 class ReferenceFramer {
   public:
@@ -71,22 +74,29 @@ class ReferenceFramer {
         return text.find(what) != std::string::npos;
     }
 
-    // The valid UTF-8 of the bytes, byte by byte; a sequence the bytes end
-    // in, which the next bytes may finish, is left out and its bytes go to
-    // `cut` when asked for.
+    // The bytes decoded, sequence by sequence: valid UTF-8 as it is, any
+    // other byte as its Windows-1252 character. When `cut` is asked for, a
+    // sequence the bytes end in, which the next bytes may finish, is left
+    // out and its bytes go there; otherwise they are not UTF-8.
     static std::string decode(const std::string& bytes, std::string* cut = nullptr) {
         std::string text;
         std::size_t at = 0;
         while (at < bytes.size()) {
             const Utf8Sequence sequence = utf8_sequence(std::string_view(bytes).substr(at));
-            if (sequence.cut) {
-                if (cut != nullptr) {
-                    *cut = bytes.substr(at);
-                }
+            if (sequence.cut && cut != nullptr) {
+                *cut = bytes.substr(at);
                 break;
             }
+            if (sequence.length == 0) {
+                std::array<char, windows_1252_longest> character{};
+                text.append(
+                    character.data(),
+                    copy_windows_1252(static_cast<unsigned char>(bytes[at]), character.data()));
+                ++at;
+                continue;
+            }
             text += bytes.substr(at, sequence.length);
-            at += sequence.length == 0 ? 1 : sequence.length;
+            at += sequence.length;
         }
         return text;
     }

@@ -61,26 +61,35 @@ std::vector<FramerCase> framer_cases() {
         {"all_trailing_crs_removed", {"abc\r\r\n"}, {line("abc")}, ""},
         {"trailing_crs_split_over_chunks", {"abc\r", "\r", "\r\n"}, {line("abc")}, ""},
         {"inner_cr_kept", {"a\rb\n"}, {line("a\rb")}, ""},
-        {"cr_before_dropped_byte_is_not_trailing", {"abc\r\x80\n"}, {line("abc\r")}, ""},
-        {"held_cr_before_dropped_byte_is_not_trailing", {"ab\r\x80", "\n"}, {line("ab\r")}, ""},
+        {"cr_before_dropped_byte_is_not_trailing", {"abc\r\x81\n"}, {line("abc\r")}, ""},
+        {"held_cr_before_dropped_byte_is_not_trailing", {"ab\r\x81", "\n"}, {line("ab\r")}, ""},
+        {"cr_before_windows_1252_byte_is_not_trailing", {"ab\r\xe9\n"}, {line("ab\ré")}, ""},
         {"lone_lf_is_empty_line", {"\n"}, {line("")}, ""},
         {"lone_cr_lf_is_empty_line", {"\r\n"}, {line("")}, ""},
         {"valid_utf8_kept", {"caf\xc3\xa9 \xe2\x82\xac\n"}, {line("caf\xc3\xa9 \xe2\x82\xac")}, ""},
-        {"invalid_utf8_dropped",
+        {"latin_1_from_a_server_without_utf8", {"Latin: \xe9 \xfc\r\n"}, {line("Latin: é ü")}, ""},
+        {"invalid_utf8_as_windows_1252",
          {"a\xc0\xaf"
           "b\xed\xa0\x80"
           "c\xf4\x90\x80\x80"
           "d\xe2\x82"
           "e\x80\xfe\n"},
-         {line("abcde")},
+         {line("aÀ¯bí\u00a0€cô€€dâ‚e€þ")},
          ""},
         {"sequence_split_between_chunks", {"caf\xc3", "\xa9\n"}, {line("caf\xc3\xa9")}, ""},
         {"sequence_split_byte_by_byte",
          {"\xf0", "\x9f", "\x98", "\x80\n"},
          {line("\xf0\x9f\x98\x80")},
          ""},
-        {"split_sequence_that_turns_invalid_dropped", {"a\xe2\x82", "b\n"}, {line("ab")}, ""},
-        {"cut_sequence_dropped_at_line_end", {"a\xe2\x82", "\nb\n"}, {line("a"), line("b")}, ""},
+        {"split_sequence_that_turns_invalid_is_windows_1252",
+         {"a\xe2\x82", "b\n"},
+         {line("aâ‚b")},
+         ""},
+        {"split_lead_before_another_lead", {"\xe9", "\xe9\n"}, {line("éé")}, ""},
+        {"cut_sequence_at_line_end_is_windows_1252",
+         {"a\xe2\x82", "\r\nb\xc3", "\n"},
+         {line("aâ‚"), line("bÃ")},
+         ""},
         {"cut_sequence_waits_after_a_prompt",
          {"> \xe2\x82", "\xac\n"},
          {prompt("> "), line("\xe2\x82\xac")},
@@ -89,7 +98,8 @@ std::vector<FramerCase> framer_cases() {
          {packet("A") + "\xc3", "\xa9\n"},
          {line(packet("A")), line("\xc3\xa9")},
          ""},
-        {"only_dropped_bytes_held", {"\x80\xfe"}, {}, ""},
+        {"only_dropped_bytes_held", {"\x81\x8d\x8f\x90\x9d"}, {}, ""},
+        {"latin_1_held_without_line_end", {"Caf\xe9"}, {}, "Café"},
         {"control_characters_kept", {"\x1b[31mred\x07\t\n"}, {line("\x1b[31mred\x07\t")}, ""},
         {"hp_prompt", {"HP: 10/20 SP: 5/9 > "}, {prompt("HP: 10/20 SP: 5/9 > ")}, ""},
         {"prompt_ending_in_angle_and_blank",
@@ -105,7 +115,7 @@ std::vector<FramerCase> framer_cases() {
          {"Your HP", ": 10"},
          {prompt("Your HP: 10")},
          ""},
-        {"dropped_byte_inside_hp_still_matches", {"H\x80P:3"}, {prompt("HP:3")}, ""},
+        {"dropped_byte_inside_hp_still_matches", {"H\x81P:3"}, {prompt("HP:3")}, ""},
         {"packet_without_newline", {hp_packet}, {line(hp_packet)}, ""},
         {"empty_packet_is_carved",
          {start_marker + end_marker},
@@ -151,7 +161,7 @@ std::vector<FramerCase> framer_cases() {
          {line(packet("AREA:Castle"))},
          ""},
         {"marker_joined_across_dropped_byte",
-         {"\x1b\x80[999zA\x1b[998\xfez"},
+         {"\x1b\x81[999zA\x1b[998\x9dz"},
          {line(packet("A"))},
          ""},
         {"second_start_marker_inside_body",
@@ -167,7 +177,7 @@ std::vector<FramerCase> framer_cases() {
          {line(packet("A"))},
          "x" + end_marker + packet("B") + "HP:"},
         {"leftover_after_carving_is_held_decoded",
-         {packet("A") + "\r\x80", "\n"},
+         {packet("A") + "\r\x81", "\n"},
          {line(packet("A")), line("")},
          ""},
         {"lines_then_packet_in_tail",
@@ -197,12 +207,12 @@ std::vector<FramerCase> framer_cases() {
          {"\xff", "\xfb", "\x56\xff\xfb\xc9\xff", "\xfb\x45Hi\r\n"},
          {line("Hi")},
          ""},
-        {"iac_iac_is_a_dropped_data_byte",
+        {"iac_iac_is_a_data_byte",
          {"a\xff\xff"
           "b\n"},
-         {line("ab")},
+         {line("aÿb")},
          ""},
-        {"iac_iac_after_cr_keeps_the_cr", {"ab\r\xff\xff\n"}, {line("ab\r")}, ""},
+        {"iac_iac_after_cr_keeps_the_cr", {"ab\r\xff\xff\n"}, {line("ab\rÿ")}, ""},
         {"command_between_cr_and_lf_goes_whole", {"ab\r\xff\xf1\n"}, {line("ab")}, ""},
         {"subnegotiation_goes_whole_with_lf_and_iac_iac_inside",
          {"a\xff\xfa\x18\n\xff\xff\xf0x\xff\xf0"
@@ -292,11 +302,17 @@ std::vector<LongCase> long_cases() {
     const std::string text(5000, 't');
     std::string with_dropped_bytes;
     for (int i = 0; i < 2500; ++i) {
-        with_dropped_bytes += "t\x80";
+        with_dropped_bytes += "t\x81";
     }
     std::string euros;
     for (int i = 0; i < 2000; ++i) {
         euros += "\xe2\x82\xac";
+    }
+    std::string latin_1_bytes;
+    std::string latin_1_text;
+    for (int i = 0; i < 3000; ++i) {
+        latin_1_bytes += "\xe9";
+        latin_1_text += "é";
     }
     return {
         {"long_held_text_then_lines", text + "\nu\n", {line(text), line("u")}},
@@ -305,6 +321,7 @@ std::vector<LongCase> long_cases() {
          {prompt(text), line(packet("AREA:Castle"))}},
         {"long_held_text_then_prompt", text + "> ", {prompt(text + "> ")}},
         {"long_held_text_of_multi_byte_characters", euros + "\n", {line(euros)}},
+        {"long_held_text_of_latin_1", latin_1_bytes + "\n", {line(latin_1_text)}},
         {"long_held_text_with_dropped_bytes",
          with_dropped_bytes + "\n",
          {line(std::string(2500, 't'))}},
@@ -367,6 +384,9 @@ std::vector<QuietCase> quiet_cases() {
          {{"Hello\r", milliseconds(600)}, {"\n", {}}},
          {line("Hello")}},
         {"pager_question", {{"*** PRESS RETURN: ", spell}}, {prompt("*** PRESS RETURN: ")}},
+        {"a_character_never_finished_shows_at_the_stream_end",
+         {{"Caf\xc3", spell}},
+         {prompt("Caf"), line("Ã")}},
     };
 }
 
@@ -442,13 +462,40 @@ TEST(StreamFramerHeldLimit, AClearedLongTextGivesItsMemoryBack) {
 // order, cut at random: the places where markers, line ends, prompts and
 // telnet commands meet are where an incremental framer can go wrong.
 std::string random_stream(std::mt19937& random) {
-    static const std::vector<std::string> pieces = {
-        start_marker, end_marker,   "HP:",          "> ",       "\r",       "\n",
-        "\r\n",       "\xff",       "\x80",         "\x1b",     "[999z",    "[998z",
-        "H",          "P:",         ">",            " ",        "text",     "\x1b[0m",
-        "\xc3\xa9",   "\xe2\x82",   "\xac",         "\xf0\x9f\x98\x80", "\xff\xf9", "\xff\xef",
-        "\xff\xfb\x01", "\xff\xfc\x01", "\xff\xfd",   "\xfb",     "\x01",     "\xff\xfa",
-        "\xff\xf0",   "\xf0",       "\xff\xff",     "\xfa"};
+    static const std::vector<std::string> pieces = {start_marker,
+                                                    end_marker,
+                                                    "HP:",
+                                                    "> ",
+                                                    "\r",
+                                                    "\n",
+                                                    "\r\n",
+                                                    "\xff",
+                                                    "\x80",
+                                                    "\x1b",
+                                                    "[999z",
+                                                    "[998z",
+                                                    "H",
+                                                    "P:",
+                                                    ">",
+                                                    " ",
+                                                    "text",
+                                                    "\x1b[0m",
+                                                    "\xc3\xa9",
+                                                    "\xe2\x82",
+                                                    "\xac",
+                                                    "\xf0\x9f\x98\x80",
+                                                    "\xff\xf9",
+                                                    "\xff\xef",
+                                                    "\xff\xfb\x01",
+                                                    "\xff\xfc\x01",
+                                                    "\xff\xfd",
+                                                    "\xfb",
+                                                    "\x01",
+                                                    "\xff\xfa",
+                                                    "\xff\xf0",
+                                                    "\xf0",
+                                                    "\xff\xff",
+                                                    "\xfa"};
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::uniform_int_distribution<int> count(0, 40);
     std::string stream;
