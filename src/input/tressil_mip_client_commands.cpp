@@ -6,27 +6,33 @@
 #include "app/tressil_mip_client.h"
 #include "input/command_history.h"
 #include "input/command_words.h"
+#include "input/refusal_notice.h"
 
 void TressilMIPClient::send_command() {
     const std::string typed = cmd_entry->text().toStdString();
-    if (typed.empty()) {
+    const bool live = connected->load() && socket;
+    // An empty line answers a pager's "press return"; with no connection
+    // there is nothing to answer.
+    if (typed.empty() && !live) {
         return;
     }
-    if (!connected->load() || !socket) {
+    if (!live) {
         add_output("*** Not connected ***\n", ColourTag::red);
     } else if (!server_echoes && is_client_command_word(typed)) {
         // Never a password, which goes to the server whatever it says.
         send_mip_identification();
         cmd_entry->clear();
         return;
-    } else if (socket->send_text(typed + "\r\n")) {
+    } else if (const Failure failure = socket->send_text(typed + "\r\n")) {
         // Not ASCII, or the socket took none of it (broken, still
         // connecting, or the server not reading for 0.1 s): nothing of it
         // went out, and the text stays to be mended or sent again.
         add_output("*** Send failed ***\n", ColourTag::red);
-    } else if (server_echoes) {
-        // A password: not shown and not kept. The server's reply starts a
-        // line of its own, as it would after an echoed command.
+        add_output(refusal_notice(typed, *failure), ColourTag::debug);
+    } else if (server_echoes || typed.empty()) {
+        // A password, or the empty line a pager waits for: not shown and
+        // not kept. The server's reply starts a line of its own, as it
+        // would after an echoed command.
         end_console_line();
         history_index = static_cast<int>(command_history.size());
         cmd_entry->clear();

@@ -34,19 +34,26 @@ TEST_F(Commands, SentCommandReachesTheServerAndIsEchoed) {
     EXPECT_EQ(client->history_index, 1);
 }
 
-TEST_F(Commands, BlanksAreSentAndAnEmptyEntryIsNot) {
+// An empty line is what a pager's "press return" waits for: it goes out,
+// unshown and unkept; blanks are a command like any other.
+TEST_F(Commands, AnEmptyLineIsSentUnshownAndBlanksAreSentAndShown) {
     Peer server = connect_client();
+    type_and_send("look");
     type_and_send("");
     type_and_send("   ");
-    EXPECT_EQ(server_receives(server, 5), "   \r\n");
-    EXPECT_EQ(console_after_connect(), "<cyan>>    \n");
+    EXPECT_EQ(server_receives(server, 13), "look\r\n\r\n   \r\n");
+    EXPECT_EQ(console_after_connect(), "<cyan>> look\n>    \n");
+    EXPECT_EQ(client->command_history, (std::deque<std::string>{"look", "   "}));
+    EXPECT_TRUE(entry()->hasFocus());
 }
 
-TEST_F(Commands, NonAsciiTextFailsAndStaysInTheEntry) {
+TEST_F(Commands, NonAsciiTextFailsSaysWhyAndStaysInTheEntry) {
     Peer server = connect_client();
-    type_and_send(QString::fromUtf8("caf\u00e9"));
-    EXPECT_EQ(console_after_connect(), "<red>*** Send failed ***\n");
-    EXPECT_EQ(entry()->text(), QString::fromUtf8("caf\u00e9"));
+    type_and_send(QString::fromUtf8("say caf\u00e9"));
+    EXPECT_EQ(console_after_connect(),
+              "<red>*** Send failed ***\n"
+              "<debug>[Only ASCII characters can be sent: \u00e9]\n");
+    EXPECT_EQ(entry()->text(), QString::fromUtf8("say caf\u00e9"));
     EXPECT_TRUE(client->command_history.empty());
     // The next command is the first thing on the wire.
     type_and_send("look");
@@ -88,11 +95,12 @@ TEST_F(Commands, ClientWordsSendTheIdentificationInstead) {
 }
 
 TEST_F(Commands, NothingIsSentWhileDisconnected) {
-    for (const char* typed : {"look", "mip"}) {
+    for (const char* typed : {"look", "mip", ""}) {
         type_and_send(typed);
         EXPECT_EQ(entry()->text(), typed);
     }
-    EXPECT_EQ(console(), "<red>*** Not connected ***\n*** Not connected ***\n");
+    EXPECT_EQ(console(), "<red>*** Not connected ***\n*** Not connected ***\n")
+        << "an empty line said something";
 }
 
 TEST_F(Commands, UpAndDownKeysWalkTheHistoryAfterTheConnectionEnds) {
