@@ -1,14 +1,18 @@
 // Scripted servers of three families on loopback, each sending the bytes such
-// servers really send: a MUSH's option offers, a Diku login that asks for a
-// password with the echo off and pages with "*** PRESS RETURN: ", and a
-// server that ends its lines with LF CR and its prompts with IAC GA. Each
-// script runs with its bytes sent whole and again a byte at a time.
+// servers really send: a MUSH's option offers and its Latin-1, a Diku login
+// that asks for a password with the echo off and pages with "*** PRESS
+// RETURN: " and its pager, and a server that ends its lines with LF CR, its
+// prompts with IAC GA and pages with "[Hit Return to continue]". Each script
+// runs with its bytes sent whole and again a byte at a time.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QLineEdit>
 #include <QTest>
+#include <deque>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "support/linked_client.h"
 #include "support/qt_printers.h"
@@ -54,6 +58,13 @@ class ServerReplay : public LinkedClient, public testing::WithParamInterface<Sen
     std::string send_as_player(const QString& text) {
         type_and_send(text);
         return server_receives(server, static_cast<std::size_t>(text.size()) + 2);
+    }
+
+    // Return pressed on the empty entry; what the server then receives.
+    std::string press_return_on_the_empty_entry() {
+        EXPECT_TRUE(entry()->text().isEmpty());
+        QTest::keyClick(entry(), Qt::Key_Return);
+        return server_receives(server, 2);
     }
 
     Peer server{-1};
@@ -158,6 +169,95 @@ TEST_P(ServerReplay, WhatIsHeldAtTheEndShowsBeforeDisconnectedAndTheMaskEnds) {
         << console();
     EXPECT_FALSE(masked());
     EXPECT_EQ(entry()->accessibleDescription(), "");
+}
+
+// A Diku's pagers wait for an empty line: Return on the empty entry sends
+// CR LF alone, shows nothing and keeps nothing, and what the server sends
+// next starts a line of its own.
+TEST_P(ServerReplay, DikuPressReturnAndPagerAreAnsweredByAnEmptyLine) {
+    play("\xff\xfc\x01\r\nWelcome to the realm.\r\n\r\n*** PRESS RETURN: ");
+    ASSERT_TRUE(shows("*** PRESS RETURN: "));
+    EXPECT_EQ(press_return_on_the_empty_entry(), "\r\n");
+    play(
+        "\r\nWelcome to tbaMUD!\r\n0) Exit from tbaMUD.\r\n1) Enter the game.\r\n\r\n"
+        "   Make your choice: ");
+    ASSERT_TRUE(shows("Make your choice: "));
+    EXPECT_EQ(send_as_player("1"), "1\r\n");
+    play(
+        "Line one of the help.\r\nLine two of the help.\r\n\r\n"
+        "[ Return to continue, (q)uit, (r)efresh, (b)ack, or page number (1/2) ]");
+    ASSERT_TRUE(shows("(1/2) ]"));
+    EXPECT_EQ(press_return_on_the_empty_entry(), "\r\n");
+    play("Line three of the help.\r\n\r\n> ");
+    ASSERT_TRUE(shows("three of the help.\n> "));
+
+    EXPECT_EQ(console(),
+              connect_notices(listener.port()) +
+                  "<white>Welcome to the realm.\n"
+                  "*** PRESS RETURN: \n"
+                  "Welcome to tbaMUD!\n"
+                  "0) Exit from tbaMUD.\n"
+                  "1) Enter the game.\n"
+                  "   Make your choice: <cyan>> 1\n"
+                  "<white>Line one of the help.\n"
+                  "Line two of the help.\n"
+                  "[ Return to continue, (q)uit, (r)efresh, (b)ack, or page number (1/2) ]\n"
+                  "Line three of the help.\n"
+                  "> ");
+    EXPECT_EQ(client->command_history, std::deque<std::string>{"1"});
+}
+
+// ROM ends its pager's line with LF CR; its next page follows the empty line.
+TEST_P(ServerReplay, RomHitReturnIsAnsweredByAnEmptyLine) {
+    play("\x1b[1;37mThe rules\x1b[0m\n\rRule one: no spamming.\n\r[Hit Return to continue]\n\r");
+    ASSERT_TRUE(shows("[Hit Return to continue]\n"));
+    EXPECT_EQ(press_return_on_the_empty_entry(), "\r\n");
+    play("Rule two: no stealing.\n\r\n\r<20hp 100m 100mv> \xff\xf9");
+    ASSERT_TRUE(shows("<20hp 100m 100mv> "));
+    EXPECT_EQ(console(), connect_notices(listener.port()) +
+                             "<white>The rules\n"
+                             "\rRule one: no spamming.\n"
+                             "\r[Hit Return to continue]\n"
+                             "\rRule two: no stealing.\n"
+                             "\r<20hp 100m 100mv> ");
+    EXPECT_TRUE(client->command_history.empty());
+}
+
+// A MUSH that never agreed on a character set sends Latin-1: its letters
+// show, while a packet still reads the ASCII alone. What the player cannot
+// send is refused with its reason, and nothing of it reaches the server.
+TEST_P(ServerReplay, MushLatin1ShowsAndARefusedCommandSaysWhy) {
+    play("Latin: \xe9 \xfc\r\n\x1b[999zAREA:Caf\xe9\x1b[998z\r\n");
+    ASSERT_TRUE(shows("Latin: \u00e9 \u00fc\n"));
+    ASSERT_TRUE(wait_until([&] { return text_of("area_label") == "Area: Caf"; }));
+
+    type_and_send(QString::fromUtf8("say caf\u00e9"));
+    EXPECT_TRUE(console().ends_with(
+        "<red>*** Send failed ***\n<debug>[Only ASCII characters can be sent: \u00e9]\n"))
+        << console();
+    EXPECT_EQ(entry()->text(), QString::fromUtf8("say caf\u00e9"));
+    EXPECT_EQ(send_as_player("say cafe"), "say cafe\r\n")
+        << "something of the refused line went out";
+}
+
+// A reconnect the player asked for ends the old connection without a word;
+// a server's close of the new one still says so.
+TEST_P(ServerReplay, ReconnectEndsTheOldConnectionSilently) {
+    play("Welcome to the Plaza MUSH\r\nHalf a li");
+    ASSERT_TRUE(shows("Welcome to the Plaza MUSH\n"));
+    const std::weak_ptr<Connection> old_socket = client->socket;
+    Peer old_server = std::exchange(server, connect_client());
+    server.send_at_once();
+    EXPECT_TRUE(old_server.sees_end_of_stream());
+    ASSERT_TRUE(wait_until([&] { return old_socket.expired() && client->message_queue->empty(); }));
+    play("The Plaza\r\n");
+    ASSERT_TRUE(shows("The Plaza\n"));
+    EXPECT_EQ(text_of("conn_status"), "Connected");
+    server.close();
+    ASSERT_TRUE(shows("Disconnected"));
+    EXPECT_EQ(console(), connect_notices(listener.port()) + "<white>Welcome to the Plaza MUSH\n" +
+                             connect_notices(listener.port()) +
+                             "<white>Half a li\nThe Plaza\n\n<red>*** Disconnected ***\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Replay, ServerReplay,
