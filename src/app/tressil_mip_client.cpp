@@ -51,7 +51,8 @@ TressilMIPClient::TressilMIPClient(QWidget* master_window)
     QObject::connect(war_tick, &QTimer::timeout, this, [this] { update_war_timer(); });
     create_ui();
     // Qt would hand the focus to the first control when the window appears;
-    // the program starts with none, so keys do nothing until a connect.
+    // the program starts with none: what is typed then goes to the command
+    // line, which takes the focus (TypingRedirect).
     master->setFocus();
 }
 

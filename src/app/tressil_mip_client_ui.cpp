@@ -96,7 +96,8 @@ void TressilMIPClient::create_ui() {
     root->addWidget(with_margins(build_bottom_bar(), QMargins(5, 5, 5, 5)));
 
     auto* typing = new TypingRedirect(cmd_entry, this);
-    for (QWidget* widget : std::initializer_list<QWidget*>{output, debug_check, reconnect_btn}) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{master, output, debug_check, reconnect_btn}) {
         typing->watch(widget);
     }
     new CursorBlinkRest(this);

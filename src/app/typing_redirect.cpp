@@ -1,6 +1,7 @@
 #include "app/typing_redirect.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
@@ -30,7 +31,15 @@ bool TypingRedirect::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
         return false;
     }
-    if (!is_typed_text(*static_cast<QKeyEvent*>(event), *static_cast<QWidget*>(watched))) {
+    const auto* widget = static_cast<QWidget*>(watched);
+    // The window also hears the keys its children pass up (the find bar's
+    // entry, the panel): only those it gets while nothing else has the focus
+    // are typed on it.
+    const QWidget* focus = QApplication::focusWidget();
+    if (widget->isWindow() && focus != nullptr && focus != widget) {
+        return false;
+    }
+    if (!is_typed_text(*static_cast<QKeyEvent*>(event), *widget)) {
         return false;
     }
     command_line_->setFocus(Qt::OtherFocusReason);

@@ -51,4 +51,17 @@ TEST_F(RealKeys, ReturnUpAndDownInTheEntry) {
     EXPECT_TRUE(wait_until([&] { return entry()->text().isEmpty(); }));
 }
 
+// The window opens with nothing focused; keys typed then, before any click,
+// reach the entry, and F5 still connects.
+TEST_F(RealKeys, KeysTypedOnAFreshWindowReachTheEntry) {
+    press({"type", "--delay", "20", "say hi"});
+    ASSERT_TRUE(wait_until([&] { return entry()->text() == "say hi"; }));
+    EXPECT_TRUE(entry()->hasFocus());
+    press({"key", "F5"});
+    EXPECT_TRUE(wait_until([&] {
+        return client->link.connecting() || !dialogs.empty() || *client->connected;
+    })) << "F5 started no connect";
+    wait_until([&] { return !client->link.connecting(); });
+}
+
 }  // namespace
