@@ -54,6 +54,7 @@
 #include "net/connection.h"
 #include "net/queue_poll.h"
 #include "net/reader.h"
+#include "net/reconnect_key.h"
 #include "net/server_link.h"
 
 class QCheckBox;
@@ -104,6 +105,9 @@ class TressilMIPClient : public QObject {
 
     // The connect button's action: connects to the game's host and port.
     void reconnect();
+    // F5: connects as the button does, but while connected only a second
+    // press within two seconds does (ReconnectKey); the first asks for it.
+    void press_reconnect_key();
     void connect_to_mud(const std::string& host, int port);
     // Hands queued server events to the line, prompt and error handlers.
     void process_queue();
@@ -112,6 +116,9 @@ class TressilMIPClient : public QObject {
 
     // The clock that times a poll pass; tests put their own clock here.
     QueuePoll::Clock poll_clock = [] { return std::chrono::steady_clock::now(); };
+    // The clock F5's second press is timed by; tests put their own here.
+    QueuePoll::Clock key_clock = [] { return std::chrono::steady_clock::now(); };
+    ReconnectKey reconnect_key;
     // Shows the modal error dialog. Tests put their own function here to see
     // the dialog without a person closing it.
     std::function<void(const QString& title, const QString& text)> show_error;
@@ -198,8 +205,8 @@ class TressilMIPClient : public QObject {
     LinkHost link_host();
     void start_session(const std::string& host, int port);
     void show_disconnected();
-    // The button reads "Reconnect" from the first connect on, and F5 still
-    // presses it.
+    // The button reads "Reconnect" from the first connect on, and F5 keeps
+    // its key.
     void show_reconnect_button();
 
     BellLimiter bell_limiter;

@@ -18,6 +18,7 @@
 #include "app/fonts.h"
 #include "app/percent_bar.h"
 #include "app/scrolling_column.h"
+#include "app/shortcut_action.h"
 #include "app/status_panel.h"
 #include "app/theme.h"
 #include "app/tressil_mip_client.h"
@@ -31,7 +32,8 @@ constexpr int bar_length = 200;
 // Connects without the mouse. F5 is the desktop's "load again", which a
 // reconnect is; a mnemonic would need an ampersand in the button's fixed
 // text, and Ctrl+Shift+C is a terminal's copy, which a player pressing it out
-// of habit must not pay for with the connection.
+// of habit must not pay for with the connection. The key is the button's,
+// so screen readers tell it, but it acts on its own (press_reconnect_key).
 constexpr Qt::Key connect_key = Qt::Key_F5;
 // A bar's "{value}/{maximum}" keeps one width, so new numbers never move the
 // bars; wider numbers than these are elided.
@@ -144,6 +146,7 @@ QWidget* TressilMIPClient::build_top_bar() {
     reconnect_btn->setToolTip("Connect to the game's server (" +
                               QKeySequence(connect_key).toString(QKeySequence::NativeText) + ")");
     QObject::connect(reconnect_btn, &QPushButton::clicked, this, [this] { reconnect(); });
+    new ShortcutAction(reconnect_btn, [this] { press_reconnect_key(); });
     add_spaced(row, reconnect_btn, 5, 5);
     return bar;
 }

@@ -76,9 +76,21 @@ void TressilMIPClient::reconnect() {
     connect_to_mud(endpoint.host, endpoint.port);
 }
 
+// A stray F5 in the middle of a fight must not drop the character: the
+// notice is said to screen readers too, wherever the focus is.
+void TressilMIPClient::press_reconnect_key() {
+    if (reconnect_key.press(connected->load(), key_clock()) == ReconnectKey::Action::connect) {
+        reconnect();
+        return;
+    }
+    add_output("[Press F5 again to reconnect]\n", ColourTag::debug);
+    announcer->note_event(AnnouncementTopic::connection, "Press F5 again to reconnect");
+}
+
 // A click while a connect is under way starts afresh: the link abandons the
 // pending connect, whose outcome is then never shown.
 void TressilMIPClient::connect_to_mud(const std::string& host, int port) {
+    reconnect_key.forget();
     link.open({host, port}, [this, host, port](const Failure& failure) {
         if (failure) {
             // Only a connection that could not get its reader ends here;

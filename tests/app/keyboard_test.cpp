@@ -1,6 +1,7 @@
 // The window without the mouse: typing goes to the command line from the
-// console and the top bar's controls, Tab walks the controls, F5 connects,
-// and the console's zoom keys work wherever the focus is.
+// console, the top bar's controls and a fresh window where nothing has the
+// focus, Tab walks the controls, F5 connects (twice while connected), and
+// the console's zoom keys work wherever the focus is.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +11,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "app/announcer.h"
 #include "app/console/console_view.h"
 #include "support/linked_client.h"
 #include "support/qt_printers.h"
@@ -116,32 +123,127 @@ TEST_F(Keyboard, TabWalksTheControlsInOrder) {
     EXPECT_EQ(QApplication::focusWidget(), find("cmd_entry"));
 }
 
-// The button's text changes at the first connect; F5 must still press it
+// The button's text changes at the first connect; F5 must still connect
 // after a connect, a drop and a reconnect, the case where it matters.
-TEST_F(Keyboard, F5PressesTheConnectButtonBeforeAndAfterEveryConnect) {
+TEST_F(Keyboard, F5ConnectsBeforeAndAfterEveryConnect) {
     auto* button = find<QPushButton>("reconnect_btn");
     EXPECT_TRUE(button->toolTip().contains("(F5)")) << button->toolTip().toStdString();
     EXPECT_EQ(button->text(), "Connect to Tressil") << "the key is not in the button's text";
-    QSignalSpy pressed(button, &QPushButton::clicked);
-    const auto press_f5 = [&](const char* when) {
+    const auto press_f5 = [&](const char* when, int presses) {
         SCOPED_TRACE(when);
-        const auto before = pressed.count();
-        QTest::keyClick(focus_on("cmd_entry"), Qt::Key_F5);
-        EXPECT_TRUE(wait_until([&] { return pressed.count() == before + 1; }));
-        // The button's own action runs: a connect to the game, which ends
-        // one way or the other.
+        for (int i = 0; i < presses; ++i) {
+            QTest::keyClick(focus_on("cmd_entry"), Qt::Key_F5);
+        }
+        // A connect to the game starts at once and ends one way or the other.
+        EXPECT_TRUE(client->link.connecting());
         EXPECT_TRUE(wait_until([&] { return !client->link.connecting(); }));
     };
-    press_f5("on a fresh window");
+    press_f5("on a fresh window", 1);
     {
         Peer server = connect_client();
         ASSERT_EQ(button->text(), "Reconnect");
         server.close();
         ASSERT_TRUE(wait_until([&] { return text_of("conn_status") == "Disconnected"; }));
     }
-    press_f5("after a drop");
+    press_f5("after a drop", 1);
     Peer server = connect_client();
-    press_f5("after a reconnect");
+    press_f5("after a reconnect, pressed twice", 2);
+}
+
+// Nothing has the focus when the window opens; what the player types then
+// goes to the command line, and the window's shortcuts keep their meaning.
+TEST_F(Keyboard, KeysOnAFreshWindowWithNothingFocused) {
+    ASSERT_EQ(QApplication::focusWidget(), window.get()) << "a control has the focus";
+    for (const char c : std::string("say hi")) {
+        QTest::keyClick(window->windowHandle(), c);
+    }
+    EXPECT_EQ(entry()->text(), "say hi");
+    EXPECT_EQ(QApplication::focusWidget(), entry()) << "the command line did not take the focus";
+
+    window->setFocus();
+    QTest::keyClick(window->windowHandle(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(find("find_bar")->isVisible()) << "Ctrl+F opened nothing";
+    window->setFocus();
+    QTest::keyClick(window->windowHandle(), Qt::Key_F5);
+    EXPECT_TRUE(client->link.connecting()) << "F5 connected nothing";
+    EXPECT_EQ(entry()->text(), "say hi") << "a shortcut typed text";
+    wait_until([&] { return !client->link.connecting(); });
+}
+
+// F5 while connected: the first press only asks, a second within two
+// seconds reconnects; not connected, one press connects. The presses come
+// at the times given, on the client's clock.
+struct F5Case {
+    const char* name;
+    bool connected;
+    std::vector<std::chrono::milliseconds> presses;
+    bool reconnects;
+    int notices;
+};
+
+class F5Presses : public Keyboard, public testing::WithParamInterface<F5Case> {};
+
+TEST_P(F5Presses, ReconnectOnlyWhenConfirmed) {
+    const F5Case& row = GetParam();
+    std::chrono::steady_clock::time_point now{};
+    client->key_clock = [&now] { return now; };
+    std::optional<Peer> server;
+    if (row.connected) {
+        server.emplace(connect_client());
+    }
+    const std::string before = LinkedClient::console();
+    for (const auto at : row.presses) {
+        now = std::chrono::steady_clock::time_point{} + at;
+        QTest::keyClick(focus_on("cmd_entry"), Qt::Key_F5);
+    }
+    EXPECT_EQ(client->link.connecting(), row.reconnects);
+    // Only disconnected presses are none: then the console is empty, and
+    // otherwise the notices go on in the style of the connect's own grey one.
+    std::string notices;
+    for (int i = 0; i < row.notices; ++i) {
+        notices += "[Press F5 again to reconnect]\n";
+    }
+    EXPECT_EQ(LinkedClient::console(), before + notices);
+    if (row.notices > 0) {
+        EXPECT_EQ(client->announcer->said(), "Press F5 again to reconnect")
+            << "screen readers did not hear the notice";
+    }
+    if (server && row.reconnects) {
+        EXPECT_TRUE(server->sees_end_of_stream());
+    }
+    if (server && !row.reconnects) {
+        EXPECT_TRUE(*client->connected);
+    }
+    EXPECT_TRUE(dialogs.empty()) << "a dialog asked";
+    wait_until([&] { return !client->link.connecting(); });
+}
+
+using std::chrono::milliseconds;
+INSTANTIATE_TEST_SUITE_P(
+    Keyboard, F5Presses,
+    testing::Values(
+        F5Case{"once_while_connected", true, {milliseconds(0)}, false, 1},
+        F5Case{"twice_while_connected", true, {milliseconds(0), milliseconds(1500)}, true, 1},
+        F5Case{
+            "second_after_the_two_seconds", true, {milliseconds(0), milliseconds(2001)}, false, 2},
+        F5Case{"third_soon_after_a_late_second",
+               true,
+               {milliseconds(0), milliseconds(2500), milliseconds(3000)},
+               true,
+               2},
+        F5Case{"once_while_disconnected", false, {milliseconds(0)}, true, 0}),
+    [](const testing::TestParamInfo<F5Case>& info) { return std::string(info.param.name); });
+
+// A click is deliberate: the button reconnects at once, without a notice.
+TEST_F(Keyboard, TheButtonReconnectsAtOnce) {
+    Peer server = connect_client();
+    const std::string before = LinkedClient::console();
+    QTest::mouseClick(find<QPushButton>("reconnect_btn"), Qt::LeftButton);
+    EXPECT_TRUE(client->link.connecting());
+    EXPECT_TRUE(server.sees_end_of_stream());
+    EXPECT_EQ(LinkedClient::console(), before);
+    EXPECT_TRUE(dialogs.empty());
+    wait_until([&] { return !client->link.connecting(); });
 }
 
 // The focus is almost always on the command line: the page keys scroll the

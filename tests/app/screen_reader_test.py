@@ -158,6 +158,14 @@ class ScreenReader(unittest.TestCase):
         self.heard("War ended")
         self.assertEqual(self.said, [], "console text was announced as news")
 
+        # F5 while connected only asks for a second press, and says so.
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                 "^Tressil MUD"], check=True, capture_output=True,
+                                text=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "F5"], check=True)
+        self.heard("Press F5 again to reconnect")
+        self.assertEqual(self.label("Connection status").get_name(), "Connected")
+
         self.peer.close()
         self.heard("Disconnected")
         self.assertEqual(self.label("Connection status").get_name(), "Disconnected")
