@@ -8,6 +8,7 @@
 #include "app/app_icon.h"
 #include "app/command_line.h"
 #include "app/first_window_size.h"
+#include "app/frame_fit.h"
 #include "app/tressil_mip_client.h"
 #include "build_config.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
     QWidget window;
     TressilMIPClient client(&window);
     fit_to_screen(window);
+    new FrameFit(&window);
     window.show();
     return QApplication::exec();
 }

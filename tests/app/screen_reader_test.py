@@ -57,6 +57,19 @@ def walk(node):
             yield from walk(child)
 
 
+def app_of(process):
+    """The process's application on the accessibility bus; None until it is
+    there. Fails once the process has ended."""
+    if process.poll() is not None:
+        raise AssertionError("the client ended with status %d" % process.returncode)
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_process_id() == process.pid:
+            return app
+    return None
+
+
 class ScreenReader(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -78,14 +91,7 @@ class ScreenReader(unittest.TestCase):
 
     @classmethod
     def find_app(cls):
-        if cls.client.poll() is not None:
-            raise AssertionError("the client ended with status %d" % cls.client.returncode)
-        desktop = Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            if app is not None and app.get_process_id() == cls.client.pid:
-                return app
-        return None
+        return app_of(cls.client)
 
     @classmethod
     def on_event(cls, event):
