@@ -40,6 +40,11 @@ constexpr Qt::Key connect_key = Qt::Key_F5;
 constexpr std::string_view widest_usual_reading = "00000/00000";
 constexpr std::string_view first_reading = "0/1";
 
+// As the desktop names the key ("F5").
+QString key_name(Qt::Key key) {
+    return QKeySequence(key).toString(QKeySequence::NativeText);
+}
+
 // The window's own fixed texts, never read as markup either.
 QLabel* fixed_label(const char* text) {
     auto* label = new QLabel(text);
@@ -143,8 +148,7 @@ QWidget* TressilMIPClient::build_top_bar() {
     reconnect_btn->setObjectName("reconnect_btn");
     reconnect_btn->setShortcut(connect_key);
     // Screen readers take the tooltip as the description.
-    reconnect_btn->setToolTip("Connect to the game's server (" +
-                              QKeySequence(connect_key).toString(QKeySequence::NativeText) + ")");
+    reconnect_btn->setToolTip("Connect to the game's server (" + key_name(connect_key) + ")");
     QObject::connect(reconnect_btn, &QPushButton::clicked, this, [this] { reconnect(); });
     new ShortcutAction(reconnect_btn, [this] { press_reconnect_key(); });
     add_spaced(row, reconnect_btn, 5, 5);
@@ -219,6 +223,10 @@ QWidget* TressilMIPClient::build_bottom_bar() {
     auto* command = bare_row(command_row);
     command->addWidget(fixed_label("> "));
     cmd_entry = name_widget(new QLineEdit, "cmd_entry", "Command");
+    // A first start has nothing in the console and no focus: this says what
+    // to do, and screen readers read it as the entry's description.
+    cmd_entry->setPlaceholderText("Press " + key_name(connect_key) +
+                                  " or Connect to Tressil to play");
     // Qt's default of 32,767 characters would cut a long pasted command.
     cmd_entry->setMaxLength(std::numeric_limits<int>::max());
     QObject::connect(cmd_entry, &QLineEdit::returnPressed, this, [this] { send_command(); });

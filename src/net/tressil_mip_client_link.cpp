@@ -117,6 +117,8 @@ void TressilMIPClient::start_session(const std::string& host, int port) {
     add_output("Connected to " + host + ":" + std::to_string(port) + "\n", ColourTag::green);
     add_output("MIP Enhanced Client Ready\n", ColourTag::cyan);
     add_output("[MIP identification will be sent after login]\n", ColourTag::debug);
+    // The first start's hint has done its work.
+    cmd_entry->setPlaceholderText({});
     cmd_entry->setFocus();
 }
 

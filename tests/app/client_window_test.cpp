@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -297,6 +298,25 @@ TEST_F(FreshWindow, NewValuesRepaintLaterAndLayOutNothing) {
 }
 
 using CommandEntry = LinkedClient;
+
+// A first start says what to do, in the empty entry (and to a screen reader,
+// as its description) but never as its text; a connect leaves nothing of it.
+TEST_F(CommandEntry, TheFirstStartsHintLastsUntilAConnect) {
+    auto* entry = find<QLineEdit>("cmd_entry");
+    const QString hint = "Press F5 or Connect to Tressil to play";
+    EXPECT_EQ(entry->placeholderText(), hint);
+    EXPECT_EQ(entry->text(), "");
+    QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(entry);
+    ASSERT_NE(readable, nullptr);
+    EXPECT_EQ(readable->text(QAccessible::Description), hint);
+
+    Peer server = connect_client();
+    ASSERT_TRUE(wait_until([&] { return console_has("Connected to"); }));
+    EXPECT_EQ(entry->placeholderText(), "");
+    EXPECT_EQ(readable->text(QAccessible::Description), "");
+    type_and_send("look");
+    EXPECT_EQ(server_receives(server, 6), "look\r\n");
+}
 
 // Qt's entry holds 32,767 characters unless told otherwise.
 TEST_F(CommandEntry, ALongPastedCommandIsSentAndRecordedWhole) {
