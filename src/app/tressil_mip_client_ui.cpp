@@ -141,8 +141,9 @@ QWidget* TressilMIPClient::build_top_bar() {
 
     row->addStretch(1);
     conn_status = describe_widget(fixed_label("Disconnected"), "conn_status", "Connection status");
-    set_text_colour(conn_status, QColor("red"));
     add_spaced(row, conn_status, 5, 5);
+    // Once on the bar, whose background it must read on.
+    set_readable_text_colour(conn_status, QColor("red"));
 
     reconnect_btn = new QPushButton("Connect to Tressil");
     reconnect_btn->setObjectName("reconnect_btn");

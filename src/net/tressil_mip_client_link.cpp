@@ -107,7 +107,7 @@ void TressilMIPClient::connect_to_mud(const std::string& host, int port) {
 
 void TressilMIPClient::start_session(const std::string& host, int port) {
     set_server_echo(false);
-    set_text_colour(conn_status, QColor("green"));
+    set_readable_text_colour(conn_status, QColor("green"));
     conn_status->setText("Connected");
     announcer->note_event(AnnouncementTopic::connection, "Connected");
     show_reconnect_button();
@@ -141,7 +141,7 @@ void TressilMIPClient::process_queue() {
 }
 
 void TressilMIPClient::show_disconnected() {
-    set_text_colour(conn_status, QColor("red"));
+    set_readable_text_colour(conn_status, QColor("red"));
     conn_status->setText("Disconnected");
     announcer->note_event(AnnouncementTopic::connection, "Disconnected");
 }

@@ -7,7 +7,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <ostream>
+#include <string>
+
 #include "app/console/console_view.h"
+#include "app/contrast.h"
 #include "app/percent_bar.h"
 #include "app/value_label.h"
 #include "build_config.h"
@@ -116,7 +123,8 @@ TEST_F(FreshWindow, BarsStartEmpty) {
 
 TEST_F(FreshWindow, OnlyConsoleStatusTitleAndSpBarHaveTheirOwnColours) {
     const QPalette theme = QApplication::palette();
-    EXPECT_EQ(find("conn_status")->palette().color(QPalette::WindowText), QColor("red"));
+    EXPECT_NE(find("conn_status")->palette().color(QPalette::WindowText),
+              theme.color(QPalette::WindowText));
     for (const char* name : {"labels.class", "war_label", "hp_text", "cmd_entry", "reconnect_btn",
                              "debug_check", "title_label", "hp_bar"}) {
         const QPalette own = find(name)->palette();
@@ -296,6 +304,78 @@ TEST_F(FreshWindow, NewValuesRepaintLaterAndLayOutNothing) {
     QApplication::processEvents();
     EXPECT_EQ(relayouts.count, 0);
 }
+
+// The status label's "red" and "green" read on the top bar in a light theme
+// and a dark one alike (text needs a contrast of 4.5:1), and stay red and
+// green.
+struct ThemeCase {
+    const char* name;
+    QColor window;
+    QColor text;
+};
+
+void PrintTo(const ThemeCase& theme, std::ostream* os) {
+    *os << theme.name;
+}
+
+// The theme is set before the client is made, and the one before comes back
+// after it is gone.
+class ThemeFirst {
+  public:
+    explicit ThemeFirst(const ThemeCase& theme) {
+        QPalette palette(theme.window, theme.window);
+        palette.setColor(QPalette::WindowText, theme.text);
+        QApplication::setPalette(palette);
+    }
+    ~ThemeFirst() { QApplication::setPalette(before_); }
+    ThemeFirst(const ThemeFirst&) = delete;
+    ThemeFirst& operator=(const ThemeFirst&) = delete;
+
+  private:
+    QPalette before_ = QApplication::palette();
+};
+
+class StatusColours : public ThemeFirst,
+                      public LinkedClient,
+                      public testing::WithParamInterface<ThemeCase> {
+  protected:
+    StatusColours() : ThemeFirst(GetParam()) {}
+
+    // How the label reads on the bar behind it, and which of its channels
+    // is the strongest.
+    void expect_readable(const char* state, int strongest) const {
+        const QColor text = find("conn_status")->palette().color(QPalette::WindowText);
+        const QColor background = find("top_bar")->palette().color(QPalette::Window);
+        const auto srgb = [](const QColor& c) {
+            return Srgb{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                        static_cast<std::uint8_t>(c.blue())};
+        };
+        EXPECT_GE(contrast_ratio(srgb(text), srgb(background)), 4.5)
+            << state << " in " << text.name().toStdString() << " on "
+            << background.name().toStdString();
+        const int channels[] = {text.red(), text.green(), text.blue()};
+        EXPECT_EQ(std::max_element(std::begin(channels), std::end(channels)) - channels, strongest)
+            << state << " in " << text.name().toStdString();
+    }
+};
+
+TEST_P(StatusColours, ReadOnTheBarInEveryTheme) {
+    expect_readable("Disconnected", 0);
+    const Peer server = connect_client();
+    ASSERT_TRUE(wait_until([&] { return text_of("conn_status") == "Connected"; }));
+    expect_readable("Connected", 1);
+}
+
+const ThemeCase themes[] = {
+    {"light", QColor("#efefef"), QColor(Qt::black)},
+    {"dark", QColor("#323232"), QColor(Qt::white)},
+    {"black", QColor(Qt::black), QColor(Qt::white)},
+    {"white", QColor(Qt::white), QColor(Qt::black)},
+    {"middle_grey", QColor("#767676"), QColor(Qt::white)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Themes, StatusColours, testing::ValuesIn(themes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using CommandEntry = LinkedClient;
 
