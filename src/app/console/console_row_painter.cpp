@@ -7,14 +7,16 @@
 #include <algorithm>
 
 #include "app/console/characters.h"
+#include "app/console/console_colours.h"
 #include "app/console/line_wrap.h"
 #include "app/console/scrollback_find.h"
 
 namespace {
 
 const QColor selection_colour("#264f78");
-const QColor match_colour("#5c4a00");
-const QColor current_match_colour("#b5651d");
+const QColor match_colour(match_fill.red, match_fill.green, match_fill.blue);
+const QColor current_match_colour(current_match_fill.red, current_match_fill.green,
+                                  current_match_fill.blue);
 
 bool is_control(char c) {
     const auto byte = static_cast<unsigned char>(c);

@@ -5,32 +5,14 @@
 #include <QtMath>
 #include <algorithm>
 
+#include "app/console/console_colours.h"
 #include "app/fonts.h"
 
 namespace {
 
 QColor colour_of(ColourTag tag) {
-    switch (tag) {
-        case ColourTag::red:
-            return {"#ff4444"};
-        case ColourTag::green:
-            return {"#44ff44"};
-        case ColourTag::blue:
-            return {"#4444ff"};
-        case ColourTag::yellow:
-            return {"#ffff44"};
-        case ColourTag::cyan:
-            return {"#44ffff"};
-        case ColourTag::magenta:
-            return {"#ff44ff"};
-        case ColourTag::debug:
-            return {"#666666"};
-        case ColourTag::white:
-        case ColourTag::black:
-        case ColourTag::rgb:
-            break;
-    }
-    return Qt::white;
+    const Rgb rgb = tag_colour(tag);
+    return {rgb.red, rgb.green, rgb.blue};
 }
 
 bool leaves_no_ink(const QRawFont& font, quint32 glyph) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/console/console_colours.h"
 #include "app/console/console_printers.h"
 #include "app/console/console_view.h"
 #include "support/client_fixture.h"
@@ -111,8 +112,9 @@ TEST_F(ConsoleFind, AMatchOutOfSightIsShownInTheReadingPane) {
 TEST_F(ConsoleFind, EveryMatchInSightIsHighlighted) {
     search("orc");
     QApplication::processEvents();
-    EXPECT_EQ(background_at({290, 14}), QColor("#b5651d")) << "the current match";
-    EXPECT_EQ(background_at({290, 3}), QColor("#5c4a00")) << "another match in sight";
+    const auto qt = [](Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); };
+    EXPECT_EQ(background_at({290, 14}), qt(current_match_fill)) << "the current match";
+    EXPECT_EQ(background_at({290, 3}), qt(match_fill)) << "another match in sight";
     EXPECT_EQ(background_at({290, 0}), QColor(Qt::black)) << "not a match";
 }
 
