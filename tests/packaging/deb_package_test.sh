@@ -2,10 +2,10 @@
 # deb_package_test.sh <cpack> <build dir> <game host>
 # Builds the Debian package from the build directory, as a packager would with
 # `cpack -G DEB`, and checks it: exactly the expected files (the practice
-# server only in a package for this machine), section games,
-# dependencies found by dpkg-shlibdeps, the description and the packed client
-# naming the host it was built for, and no lintian errors (its other findings
-# are printed for the record).
+# server only in a package for this machine), section games, dependencies
+# found by dpkg-shlibdeps, Qt's Wayland platform recommended, the description
+# and the packed client naming the host it was built for, and no lintian
+# errors (its other findings are printed for the record).
 set -euo pipefail
 cpack=$1 build=$2 host=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,6 +35,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6widgets6 libre2- libstdc++6 libc6; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ "$recommends" == *qt6-wayland* ]] || fail "Recommends lacks qt6-wayland: $recommends"
 description=$(dpkg-deb -f "$deb" Description)
 grep -qF "This build plays on $host, port 2222." <<<"$description" ||
     fail "the description does not name $host"
