@@ -4,9 +4,7 @@
 #include <string>
 #include <string_view>
 
-// The markers that frame a MIP packet inside the game's text.
-inline constexpr std::string_view packet_start_marker = "\x1b[999z";
-inline constexpr std::string_view packet_end_marker = "\x1b[998z";
+#include "net/packet_markers.h"
 
 // The body of the first packet in a line: from the first start marker that
 // has a non-empty body before a later end marker, up to the nearest such end

@@ -19,9 +19,9 @@ std::size_t trailing_crs(std::string_view bytes) {
 // How many characters at the end of `text` begin a packet start marker
 // without completing it.
 std::size_t start_marker_begun_at_end(std::string_view text) {
-    constexpr std::string_view marker = "\x1b[999z";
-    for (std::size_t length = std::min(text.size(), marker.size() - 1); length > 0; --length) {
-        if (text.ends_with(marker.substr(0, length))) {
+    for (std::size_t length = std::min(text.size(), packet_start_marker.size() - 1); length > 0;
+         --length) {
+        if (text.ends_with(packet_start_marker.substr(0, length))) {
             return length;
         }
     }

@@ -9,6 +9,7 @@
 #include "net/event_batch.h"
 #include "net/first_occurrence.h"
 #include "net/held_text.h"
+#include "net/packet_markers.h"
 #include "net/telnet_filter.h"
 
 // Cuts the bytes one connection receives into "line" and "prompt" events.
@@ -71,9 +72,6 @@ class StreamFramer {
     void clear_held();
     // Empties the held text but keeps its block.
     void forget_held();
-
-    static constexpr std::string_view packet_start_marker = "\x1b[999z";
-    static constexpr std::string_view packet_end_marker = "\x1b[998z";
 
     std::size_t held_limit_;
     TelnetFilter telnet_;

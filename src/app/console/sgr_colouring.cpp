@@ -6,12 +6,12 @@
 #include <span>
 #include <utility>
 
+#include "net/packet_markers.h"
+
 namespace {
 
 constexpr char escape = '\x1b';
 constexpr char bell = '\a';
-constexpr std::string_view packet_start_marker = "\x1b[999z";
-constexpr std::string_view packet_end_marker = "\x1b[998z";
 
 // A colour as a run carries it: a tag, and for the tag rgb its own colour.
 struct Colour {
