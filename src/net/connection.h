@@ -10,7 +10,8 @@
 #include <string_view>
 
 // Empty when an operation succeeded, otherwise the system's description of
-// why it failed.
+// why it failed. Every function that returns one is [[nodiscard]]: a failure
+// is never dropped unread.
 using Failure = std::optional<std::string>;
 
 // One IPv4 TCP stream socket to the game server.
@@ -36,12 +37,12 @@ class Connection {
     // Connects to the address. Blocks until the connect succeeds or fails,
     // or the socket is stopped (then within a tenth of a second), so it
     // belongs on a thread of its own.
-    Failure connect(const sockaddr_in& address);
+    [[nodiscard]] Failure connect(const sockaddr_in& address);
     // Looks the host up to its first IPv4 address first.
-    Failure connect(const std::string& host, int port);
+    [[nodiscard]] Failure connect(const std::string& host, int port);
 
     // From now on each receive, and each write, waits at most this long.
-    Failure set_timeout(std::chrono::milliseconds timeout);
+    [[nodiscard]] Failure set_timeout(std::chrono::milliseconds timeout);
 
     // Writes the bytes whole, or none of them and fails, waiting at most the
     // time-out for the peer to take them (not at all before set_timeout).
@@ -53,11 +54,11 @@ class Connection {
     // anything of its own. So the stream never carries the start of one line
     // followed by another. A peer that has gone away gives an error, never
     // SIGPIPE. Only one thread writes.
-    Failure send_bytes(std::string_view bytes);
+    [[nodiscard]] Failure send_bytes(std::string_view bytes);
 
     // Sends text that must be ASCII: any other byte fails the whole text and
     // nothing is written.
-    Failure send_text(std::string_view text);
+    [[nodiscard]] Failure send_text(std::string_view text);
 
     // Sends as much of a cut-short write's rest as the peer takes now,
     // without waiting.
@@ -81,7 +82,7 @@ class Connection {
         Failure failure;
         bool timed_out = false;
     };
-    Failure wait_until_connected();
+    [[nodiscard]] Failure wait_until_connected();
     Written write_until(std::string_view bytes, std::chrono::steady_clock::time_point deadline);
 
     const int fd_;

@@ -91,7 +91,7 @@ class ServerLink {
   private:
     void finish(std::uint64_t attempt, const std::shared_ptr<Connection>& socket, Failure failure);
     void give_up(std::uint64_t attempt);
-    Failure start_reader();
+    [[nodiscard]] Failure start_reader();
 
     LinkHost host_;
     Connector connector_;
