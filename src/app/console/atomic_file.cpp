@@ -5,9 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <random>
 #include <utility>
+
+#include "net/error_text.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::fail() {
     if (error_.empty()) {
-        error_ = std::strerror(errno);
+        error_ = error_text(errno);
     }
     discard();
     return false;

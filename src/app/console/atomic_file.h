@@ -19,7 +19,8 @@ class AtomicFile {
     bool write(std::string_view bytes);
     // Syncs the file and renames it into place.
     bool commit();
-    // Why it failed, as the system says it ("Permission denied").
+    // Why it failed, as the system says it in English ("Permission denied"),
+    // whatever language the desktop has.
     const std::string& error() const { return error_; }
 
   private:

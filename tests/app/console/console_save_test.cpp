@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -208,8 +209,10 @@ int in_child(const std::function<int()>& body) {
 enum ChildOutcome { saved = 0, failed_as_expected = 1, wrong_error = 2, left_a_file = 3 };
 
 // As root, a folder's permissions stop nobody: the child then saves as a
-// user the folder's mode does stop.
-TEST(AtomicFileTest, ReadOnlyFolderFailsWithTheSystemsReason) {
+// user the folder's mode does stop. The reason is in English whatever the
+// desktop's language: the save runs on a thread of its own, where the C
+// library's translated text would also be unsafe.
+TEST(AtomicFileTest, ReadOnlyFolderFailsWithTheSystemsReasonInEnglish) {
     const TempFolder folder;
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec |
                                        fs::perms::group_read | fs::perms::group_exec |
@@ -218,6 +221,9 @@ TEST(AtomicFileTest, ReadOnlyFolderFailsWithTheSystemsReason) {
     const int outcome = in_child([&] {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             return 9;
+        }
+        if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr || ::setenv("LANGUAGE", "de", 1) != 0) {
+            return 8;
         }
         AtomicFile file(path.string());
         const bool wrote = file.write("x") && file.commit();
