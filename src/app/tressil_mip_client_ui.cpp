@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <initializer_list>
@@ -120,7 +121,13 @@ void TressilMIPClient::build_announcer() {
     announcer->start(AnnouncementTopic::hp, std::string(bar_not_low));
     announcer->start(AnnouncementTopic::sp, std::string(bar_not_low));
     away_notifier = new AwayNotifier(master->window());
-    announcer->on_said = [this](const Said& said) { away_notifier->heard(said); };
+    // The announcer lives with the window, which outlives the client: it
+    // reaches the notifier alone, and only while that lives.
+    announcer->on_said = [notifier = QPointer<AwayNotifier>(away_notifier)](const Said& said) {
+        if (notifier) {
+            notifier->heard(said);
+        }
+    };
 }
 
 QWidget* TressilMIPClient::build_top_bar() {

@@ -212,4 +212,14 @@ TEST_F(Announcing, EachAnnouncementRenamesTheNotificationThenShowsIt) {
     EXPECT_EQ(announcer()->size(), QSize(0, 0));
 }
 
+// The window outlives the client, and the announcer with it: what it says
+// then calls nothing of the client (a call into the freed client is what the
+// address sanitizer's build of this test would report).
+TEST_F(Announcing, WhatIsSaidAfterTheClientIsGoneCallsNothingOfIt) {
+    Announcer* speaker = announcer();
+    client.reset();
+    speaker->note_event(AnnouncementTopic::connection, "Disconnected");
+    EXPECT_EQ(said, std::vector<std::string>{"Disconnected"});
+}
+
 }  // namespace
