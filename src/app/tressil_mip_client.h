@@ -50,6 +50,7 @@
 #include "game/panel_texts.h"
 #include "game/player_state.h"
 #include "game/recogniser_table.h"
+#include "net/background_task.h"
 #include "net/backlog_memory.h"
 #include "net/connection.h"
 #include "net/queue_poll.h"
@@ -111,8 +112,11 @@ class TressilMIPClient : public QObject {
     void connect_to_mud(const std::string& host, int port);
     // Hands queued server events to the line, prompt and error handlers.
     void process_queue();
-    // What a flood's backlog leaves freed goes back to the system.
-    BacklogMemory backlog_memory;
+    // What a flood's backlog leaves freed goes back to the system, on a
+    // thread of its own: the window may not wait the tens of milliseconds
+    // that takes on a long session's heap.
+    BackgroundTask memory_release{&BacklogMemory::release_free_memory};
+    BacklogMemory backlog_memory{[this] { memory_release.request(); }};
 
     // The clock that times a poll pass; tests put their own clock here.
     QueuePoll::Clock poll_clock = [] { return std::chrono::steady_clock::now(); };

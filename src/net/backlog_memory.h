@@ -11,11 +11,15 @@
 // resident, a fifth as much again as the console holds. So once a backlog
 // of at least `large` bytes has drained, free memory is returned; ordinary
 // play never builds such a backlog.
+//
+// `release` runs on the caller's thread, the UI thread: it should hand the
+// work to another (a BackgroundTask), since returning the free memory of a
+// long session's heap takes tens of milliseconds.
 class BacklogMemory {
   public:
     static constexpr std::size_t large = std::size_t{1} << 20;
 
-    explicit BacklogMemory(std::function<void()> release = release_free_memory);
+    explicit BacklogMemory(std::function<void()> release);
 
     // The bytes still waiting after a pass of the poll.
     void after_pass(std::size_t waiting);
