@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
     Clock::duration all_steps{};
     long steps = 0;
     {
-        ConsoleSaveJob job(path.string(), html ? ExportFormat::html : ExportFormat::plain_text);
+        ConsoleSaveJob job(path.string(),
+                           ConsoleExport(html ? ExportFormat::html : ExportFormat::plain_text));
         SnapshotCursor cursor(text, {text.last_line(), text.line_length(text.last_line())});
         while (!cursor.done()) {
             if (job.waiting_bytes() >= ConsoleSaver::most_waiting_bytes) {

@@ -132,7 +132,13 @@ std::string ConsoleExport::head() const {
     return head;
 }
 
-void ConsoleExport::append_line(std::string& out, LineView line) const {
+void ConsoleExport::append_line(std::string& out, LineView line, ArrivalTime arrival) const {
+    if (times_ == ExportTimes::before_lines) {
+        const bool html = format_ == ExportFormat::html;
+        out += html ? "<span class=\"debug\">" : "";
+        out += clock_text(arrival);
+        out += html ? " </span>" : " ";
+    }
     if (format_ == ExportFormat::html) {
         append_html_line(out, line);
         return;

@@ -23,6 +23,7 @@ void ConsoleKeys::install_shortcuts() {
     bind(QKeySequence::keyBindings(QKeySequence::ZoomOut), &ConsoleView::zoom_out);
     bind({QKeySequence(Qt::CTRL | Qt::Key_0)}, &ConsoleView::reset_zoom);
     bind(QKeySequence::keyBindings(QKeySequence::Save), &ConsoleView::save_as);
+    bind({QKeySequence(show_times_key)}, &ConsoleView::toggle_times);
 }
 
 bool ConsoleKeys::press(const QKeyEvent& event) {

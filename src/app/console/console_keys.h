@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeyCombination>
+
 class ConsoleView;
 class QKeyEvent;
 
@@ -8,6 +10,9 @@ class QKeyEvent;
 class ConsoleKeys {
   public:
     explicit ConsoleKeys(ConsoleView& view) : view_(view) {}
+
+    // "Show Times", wherever the focus is.
+    static constexpr QKeyCombination show_times_key = Qt::CTRL | Qt::Key_T;
 
     void install_shortcuts();
     // False when the key is not the console's: it goes on to its parents.

@@ -50,23 +50,31 @@ void ConsolePanes::paint(QPainter& painter, const Highlights& highlights, const 
     fill_in_strips(painter, dirty, background);
     if (!split_.shows_both_panes(space())) {
         const RowPosition top = split_.is_split() ? reading_top() : painted_end_top;
-        painter_.paint(painter, area_.viewport()->rect(), top, highlights, dirty, background);
+        paint_pane(painter, area_.viewport()->rect(), top, highlights, dirty, background);
         return;
     }
     const QRect reading = reading_area();
     const QRect end = end_area();
     painter.save();
     painter.setClipRect(reading);
-    painter_.paint(painter, reading, reading_top(), highlights, dirty, background);
+    paint_pane(painter, reading, reading_top(), highlights, dirty, background);
     painter.restore();
     painter.fillRect(
         QRect(0, reading.bottom() + 1, reading.width(), SplitScrollback::separator_height),
         separator_colour);
     painter.setClipRect(end);
-    painter_.paint(painter, end, painted_end_top, highlights, dirty, background);
+    paint_pane(painter, end, painted_end_top, highlights, dirty, background);
 }
 
-int ConsolePanes::ink_right(const QRect& area, RowPosition top) const {
+void ConsolePanes::paint_pane(QPainter& painter, const QRect& pane, RowPosition top,
+                              const Highlights& highlights, const QRect& dirty,
+                              const QColor& background) const {
+    painter_.paint(painter, text_area(pane), top, highlights, dirty, background);
+    times_.paint(painter, pane, top, dirty);
+}
+
+int ConsolePanes::ink_right(const QRect& pane, RowPosition top) const {
+    const QRect area = text_area(pane);
     const RowSpan lines = rows_.span();
     std::int64_t widest = 0;
     RowPosition position = moved_by_rows(lines, top, 0);
@@ -87,17 +95,17 @@ int ConsolePanes::ink_right(const QRect& area, RowPosition top) const {
 
 TextPosition ConsolePanes::position_at(const QPoint& viewport_point) const {
     if (split_.shows_both_panes(space()) && viewport_point.y() >= end_area().top()) {
-        return rows_.position_at(viewport_point, end_area(), end_top());
+        return rows_.position_at(viewport_point, text_area(end_area()), end_top());
     }
-    return rows_.position_at(viewport_point, reading_area(), reading_top());
+    return rows_.position_at(viewport_point, text_area(reading_area()), reading_top());
 }
 
 std::optional<QRect> ConsolePanes::character_rect(TextPosition position) const {
-    if (auto rect = rows_.character_rect(position, reading_area(), reading_top())) {
+    if (auto rect = rows_.character_rect(position, text_area(reading_area()), reading_top())) {
         return rect;
     }
     if (split_.shows_both_panes(space())) {
-        return rows_.character_rect(position, end_area(), end_top());
+        return rows_.character_rect(position, text_area(end_area()), end_top());
     }
     return std::nullopt;
 }

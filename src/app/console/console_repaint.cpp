@@ -7,9 +7,12 @@
 #include "app/console/pane_repaint.h"
 
 ConsoleRepaint::Layout ConsoleRepaint::layout() const {
-    return {area_.viewport()->size(), styles_.point_size(), split_.is_split(),
+    return {area_.viewport()->size(),
+            styles_.point_size(),
+            split_.is_split(),
             split_.is_split() ? panes_.reading_top() : RowPosition{},
-            panes_.space().lines.first_line};
+            panes_.space().lines.first_line,
+            panes_.text_left()};
 }
 
 RowPosition ConsoleRepaint::painted_end_top() const {

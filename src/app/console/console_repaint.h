@@ -36,6 +36,7 @@ class ConsoleRepaint {
         bool split = false;
         RowPosition upper_top;
         std::uint64_t first_line = 0;
+        int text_left = 0;  // the times' column
 
         bool operator==(const Layout&) const = default;
     };

@@ -30,6 +30,7 @@ class ConsoleRows {
     ConsoleRows(const Scrollback& text, RowCache& cache, const ConsoleStyles& styles)
         : text_(text), cache_(cache), styles_(styles) {}
 
+    const Scrollback& text() const { return text_; }
     RowSpan span() const;
     std::uint64_t rows_of(std::uint64_t line) const { return cache_.rows(text_, line); }
 

@@ -77,7 +77,11 @@ void ConsoleSaver::save_to(const QString& path) {
     const std::string file = path.toStdString();
     path_ = path;
     cursor_.emplace(text, TextPosition{text.last_line(), text.line_length(text.last_line())});
-    job_ = std::make_unique<ConsoleSaveJob>(file, export_format_for(file));
+    // Times go before the lines as the console shows them when the save starts.
+    job_ = std::make_unique<ConsoleSaveJob>(
+        file,
+        ConsoleExport(export_format_for(file),
+                      console_.times_shown() ? ExportTimes::before_lines : ExportTimes::left_out));
     const auto lines = static_cast<int>(std::min<std::uint64_t>(text.end_line() - text.first_line(),
                                                                 std::numeric_limits<int>::max()));
     progress_ =

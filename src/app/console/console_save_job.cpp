@@ -11,8 +11,9 @@ constexpr std::size_t write_size = std::size_t{1} << 20;
 
 }  // namespace
 
-ConsoleSaveJob::ConsoleSaveJob(std::string path, ExportFormat format)
-    : thread_([this, path = std::move(path), format]() mutable { run(std::move(path), format); }) {}
+ConsoleSaveJob::ConsoleSaveJob(std::string path, ConsoleExport exporter)
+    : thread_(
+          [this, path = std::move(path), exporter]() mutable { run(std::move(path), exporter); }) {}
 
 ConsoleSaveJob::~ConsoleSaveJob() {
     cancel();
@@ -77,18 +78,17 @@ void ConsoleSaveJob::end(std::string error) {
     done_.store(true);
 }
 
-void ConsoleSaveJob::run(std::string path, ExportFormat format) {
-    end(write_all(std::move(path), format));
+void ConsoleSaveJob::run(std::string path, const ConsoleExport& exporter) {
+    end(write_all(std::move(path), exporter));
 }
 
 // The file is gone from its temporary place before the job says it is done.
-std::string ConsoleSaveJob::write_all(std::string path, ExportFormat format) {
+std::string ConsoleSaveJob::write_all(std::string path, const ConsoleExport& exporter) {
     AtomicFile file(std::move(path));
-    const ConsoleExport exporter(format);
     std::string out = exporter.head();
     while (std::optional<SnapshotChunk> chunk = next_chunk()) {
         for (std::size_t i = 0; i < chunk->line_count(); ++i) {
-            exporter.append_line(out, chunk->line(i));
+            exporter.append_line(out, chunk->line(i), chunk->arrival(i));
             if (out.size() >= write_size) {
                 file.write(out);
                 out.clear();

@@ -18,7 +18,7 @@
 // The file appears whole, or not at all (AtomicFile).
 class ConsoleSaveJob {
   public:
-    ConsoleSaveJob(std::string path, ExportFormat format);
+    ConsoleSaveJob(std::string path, ConsoleExport exporter);
     // Cancels a save not finished.
     ~ConsoleSaveJob();
     ConsoleSaveJob(const ConsoleSaveJob&) = delete;
@@ -38,8 +38,8 @@ class ConsoleSaveJob {
     std::string error() const;
 
   private:
-    void run(std::string path, ExportFormat format);
-    std::string write_all(std::string path, ExportFormat format);
+    void run(std::string path, const ConsoleExport& exporter);
+    std::string write_all(std::string path, const ConsoleExport& exporter);
     std::optional<SnapshotChunk> next_chunk();
     void end(std::string error);
 

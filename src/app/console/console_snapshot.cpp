@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-void SnapshotChunk::add(LineView line) {
+void SnapshotChunk::add(LineView line, ArrivalTime arrival) {
     text_ += line.text;
+    arrivals_.push_back(arrival);
     line_starts_.push_back(text_.size());
     runs_.insert(runs_.end(), line.runs.begin(), line.runs.end());
     run_starts_.push_back(runs_.size());
@@ -22,7 +23,8 @@ LineView SnapshotChunk::line(std::size_t index) const {
 
 std::size_t SnapshotChunk::bytes() const {
     return text_.size() + runs_.size() * sizeof(TextRun) +
-           (line_starts_.size() + run_starts_.size()) * sizeof(std::size_t);
+           (line_starts_.size() + run_starts_.size()) * sizeof(std::size_t) +
+           arrivals_.size() * sizeof(ArrivalTime);
 }
 
 SnapshotCursor::SnapshotCursor(const Scrollback& text, TextPosition end)
@@ -34,7 +36,8 @@ SnapshotChunk SnapshotCursor::copy_step(const Scrollback& text, std::size_t byte
     if (next_ < text.first_line()) {
         const std::string notice = Scrollback::dropped_notice(text.first_line() - next_);
         const TextRun grey{0, ColourTag::debug};
-        chunk.add({notice, std::span(&grey, 1)});
+        // The console's own notice stands first: it came with the drop.
+        chunk.add({notice, std::span(&grey, 1)}, text.arrival_time(text.first_line()));
         next_ = text.first_line();
     }
     while (!done() && (chunk.line_count() == 0 || chunk.bytes() < bytes)) {
@@ -48,7 +51,7 @@ SnapshotChunk SnapshotCursor::copy_step(const Scrollback& text, std::size_t byte
         }
         // A last line left empty is the end of the one before, not a line.
         if (next_ < end_.line || !line.text.empty()) {
-            chunk.add(line);
+            chunk.add(line, text.arrival_time(next_));
         }
         ++next_;
     }

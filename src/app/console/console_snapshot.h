@@ -5,19 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "app/console/arrival_time.h"
 #include "app/console/scrollback.h"
 #include "app/console/text_position.h"
 
-// Lines copied out of the console with their colour runs, for a thread that
-// writes them while the console goes on.
+// Lines copied out of the console with their colour runs and times, for a
+// thread that writes them while the console goes on.
 class SnapshotChunk {
   public:
-    void add(LineView line);
+    void add(LineView line, ArrivalTime arrival);
     // Room for about this many characters, so adding does not move them.
     void reserve(std::size_t characters);
     std::size_t line_count() const { return line_starts_.size() - 1; }
     LineView line(std::size_t index) const;
-    // What it holds, characters and runs.
+    ArrivalTime arrival(std::size_t index) const { return arrivals_.at(index); }
+    // What it holds, characters, runs and times.
     std::size_t bytes() const;
 
   private:
@@ -25,6 +27,7 @@ class SnapshotChunk {
     std::vector<std::size_t> line_starts_{0};
     std::vector<TextRun> runs_;
     std::vector<std::size_t> run_starts_{0};
+    std::vector<ArrivalTime> arrivals_;
 };
 
 // Copies the console as it was when it was made, a step at a time, so the

@@ -15,6 +15,7 @@ ConsoleView::ConsoleView(QWidget* parent, ScrollbackLimits limits)
       text_(limits),
       rows_(text_, rows_cache_, styles_),
       scroll_bar_(new ConsoleScrollBar(this)) {
+    arrival_clock = local_wall_clock();
     install_console_accessibility();
     setVerticalScrollBar(scroll_bar_);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -43,6 +44,9 @@ void ConsoleView::append_runs(std::span<const ColourRun> runs) {
     bool added = false;
     for (const ColourRun& run : runs) {
         if (!run.text.empty()) {
+            if (!added) {
+                text_.set_arrival_time(arrival_now());
+            }
             text_.append(run.text, run.tag, run.rgb);
             added = true;
         }
@@ -74,8 +78,21 @@ ConsoleView::Batch::Batch(ConsoleView& view) : view_(view) {
 
 ConsoleView::Batch::~Batch() {
     if (view_.frames_.close_batch()) {
+        view_.batch_arrival_.reset();
         view_.show_appended();
     }
+}
+
+// A batch's lines arrived within one poll pass: one reading of the clock
+// serves them all.
+ArrivalTime ConsoleView::arrival_now() {
+    if (!frames_.in_batch()) {
+        return arrival_clock();
+    }
+    if (!batch_arrival_) {
+        batch_arrival_ = arrival_clock();
+    }
+    return *batch_arrival_;
 }
 
 void ConsoleView::show_appended() {
@@ -110,8 +127,8 @@ void ConsoleView::keep_positions_held() {
 // Layout
 
 void ConsoleView::relayout() {
-    rows_cache_.set_metrics(
-        styles_.wrap_metrics(std::max(1, viewport()->width() - 2 * ConsoleRows::margin)));
+    rows_cache_.set_metrics(styles_.wrap_metrics(
+        std::max(1, viewport()->width() - 2 * ConsoleRows::margin - times_.width())));
     scrolling_.update_bar();
     viewport()->update();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/console/arrival_time.h"
 #include "app/console/colour_tag.h"
 #include "app/console/console_announcer.h"
 #include "app/console/console_keys.h"
@@ -16,6 +17,7 @@
 #include "app/console/console_rows.h"
 #include "app/console/console_scrolling.h"
 #include "app/console/console_styles.h"
+#include "app/console/console_times.h"
 #include "app/console/console_zoom.h"
 #include "app/console/find_state.h"
 #include "app/console/frame_pacing.h"
@@ -55,6 +57,10 @@ class ConsoleView : public QAbstractScrollArea {
 
     // Appends ASCII text runs at the end. Empty runs add nothing.
     void append_runs(std::span<const ColourRun> runs);
+    // The time each line arrived at is read from this, once a batch; tests
+    // put their own here. By default the local wall clock.
+    std::function<ArrivalTime()> arrival_clock;
+    static std::function<ArrivalTime()> local_wall_clock();
     void append_text(std::string_view text, ColourTag tag);
     // Shows the end, which is always in sight once the appends are shown;
     // within a batch, when the batch closes.
@@ -115,6 +121,14 @@ class ConsoleView : public QAbstractScrollArea {
     bool find_previous();
     std::optional<TextRange> current_match() const { return find_.current_match(); }
 
+    // "Show Times": each line's time of arrival before it, for the session.
+    bool times_shown() const { return times_.shown(); }
+    void set_times_shown(bool shown);
+    void toggle_times() { set_times_shown(!times_shown()); }
+    // A line's time, as its tooltip gives it, for the line under a point of
+    // the viewport; none below the last line.
+    std::optional<std::string> arrival_under(const QPoint& viewport_point) const;
+
     // The console's font size for the session; the debug style keeps its
     // share of it.
     void zoom_in();
@@ -171,10 +185,12 @@ class ConsoleView : public QAbstractScrollArea {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
   private:
     void show_appended();
+    ArrivalTime arrival_now();
     void show_frame();
     void restyle();
     void relayout();
@@ -188,7 +204,8 @@ class ConsoleView : public QAbstractScrollArea {
 
     ConsoleScrollBar* scroll_bar_;
     SplitScrollback split_;
-    ConsolePanes panes_{*this, split_, rows_, styles_};
+    ConsoleTimes times_{rows_, styles_};
+    ConsolePanes panes_{*this, split_, rows_, styles_, times_};
     ConsoleRepaint repaint_{*this, split_, panes_, styles_};
     ConsoleScrolling scrolling_{*this, *scroll_bar_, split_, panes_, rows_};
     ConsoleLinks links_{*this, text_, panes_};
@@ -197,6 +214,8 @@ class ConsoleView : public QAbstractScrollArea {
     ConsoleZoom zoom_{styles_, [this] { restyle(); }};
 
     FramePacing frames_{[this] { show_frame(); }};
+    // Read at the batch's first append.
+    std::optional<ArrivalTime> batch_arrival_;
     std::uint64_t first_line_shown_ = 0;
     ConsoleAnnouncer announcer_{*this, accessibility_events, text_, most_accessible,
                                 most_announced};

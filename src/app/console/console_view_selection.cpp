@@ -77,5 +77,10 @@ void ConsoleView::contextMenuEvent(QContextMenuEvent* event) {
     menu.addAction("Find...", this, [this] { emit find_requested(); })
         ->setShortcut(QKeySequence::Find);
     menu.addAction("Save As...", this, [this] { save_as(); })->setShortcut(QKeySequence::Save);
+    menu.addSeparator();
+    QAction* times_action = menu.addAction("Show Times", this, [this] { toggle_times(); });
+    times_action->setShortcut(ConsoleKeys::show_times_key);
+    times_action->setCheckable(true);
+    times_action->setChecked(times_shown());
     menu.exec(event->globalPos());
 }

@@ -29,6 +29,12 @@ class Scrollback {
         blocks_.append(text, tag, rgb);
     }
 
+    // The time stamped on what is appended from now on: a line takes the
+    // time of its first character or of its LF, whichever comes first.
+    void set_arrival_time(ArrivalTime now) { blocks_.set_arrival_time(now); }
+    // 0 for the open line until something is appended to it.
+    ArrivalTime arrival_time(std::uint64_t line) const { return blocks_.arrival_time(line); }
+
     // Lines held are numbered first_line() up to, not including, end_line().
     std::uint64_t first_line() const { return blocks_.first_line(); }
     std::uint64_t end_line() const { return blocks_.end_line(); }

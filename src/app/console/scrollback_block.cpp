@@ -22,12 +22,13 @@ void ScrollbackBlock::reserve(std::size_t bytes) {
     const std::size_t lines = bytes / short_line + 1;
     line_starts.reserve(lines);
     run_starts.reserve(lines);
+    arrivals.reserve(lines);
     runs.reserve(2 * lines);
 }
 
 std::size_t ScrollbackBlock::storage() const {
     return text.size() + sizeof(std::uint32_t) * (line_starts.size() + run_starts.size()) +
-           sizeof(TextRun) * runs.size();
+           sizeof(ArrivalTime) * arrivals.size() + sizeof(TextRun) * runs.size();
 }
 
 void ScrollbackBlock::append(std::string_view piece, ColourTag tag, Rgb rgb) {
@@ -43,11 +44,13 @@ void ScrollbackBlock::move_open_line_to(ScrollbackBlock& next) {
     const std::uint32_t first_run = run_starts.back();
     next.text.assign(text, start);
     next.runs.assign(runs.begin() + first_run, runs.end());
+    next.arrivals.back() = arrivals.back();
     next.units.add(next.text);
     units.cut(next.text);
     text.resize(start);
     line_starts.pop_back();
     run_starts.pop_back();
+    arrivals.pop_back();
     runs.resize(first_run);
     next.follow(*this);
 }

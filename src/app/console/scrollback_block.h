@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/console/arrival_time.h"
 #include "app/console/block_units.h"
 #include "app/console/colour_tag.h"
 #include "app/console/text_position.h"
@@ -51,11 +52,13 @@ struct ScrollbackBlock {
     // Index in `runs` of each line's first run.
     std::vector<std::uint32_t> run_starts;
     std::vector<TextRun> runs;
+    // Each line's time of arrival, 0 until its first character or LF.
+    std::vector<ArrivalTime> arrivals;
     BlockUnits units;
 
     // Makes room for `bytes` of text in lines of any length.
     void reserve(std::size_t bytes);
-    // Characters, line starts and runs together.
+    // Characters, line starts, runs and times together.
     std::size_t storage() const;
 
     std::uint64_t end_line() const { return first_line + line_starts.size(); }
@@ -73,6 +76,7 @@ struct ScrollbackBlock {
     void start_line() {
         line_starts.push_back(static_cast<std::uint32_t>(text.size()));
         run_starts.push_back(static_cast<std::uint32_t>(runs.size()));
+        arrivals.push_back(0);
     }
     // Numbers its lines, offsets and units on from `previous`.
     void follow(const ScrollbackBlock& previous) {

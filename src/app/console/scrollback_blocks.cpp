@@ -32,6 +32,7 @@ void ScrollbackBlocks::append(std::string_view text, ColourTag tag, Rgb rgb) {
         if (line_end == std::string_view::npos) {
             break;
         }
+        stamp_open_line();
         end_open_line();
         text.remove_prefix(line_end + 1);
     }
@@ -59,12 +60,21 @@ void ScrollbackBlocks::append_to_open_line(std::string_view piece, ColourTag tag
             blocks_.back().line_starts.size() > 1) {
             move_open_line_to_new_block();
         }
+        stamp_open_line();
         blocks_.back().append(piece.substr(0, take), tag, rgb);
         piece.remove_prefix(take);
     }
 }
 
+void ScrollbackBlocks::stamp_open_line() {
+    if (!open_line_stamped_) {
+        blocks_.back().arrivals.back() = now_;
+        open_line_stamped_ = true;
+    }
+}
+
 void ScrollbackBlocks::end_open_line() {
+    open_line_stamped_ = false;
     ScrollbackBlock& last = blocks_.back();
     last.add_line_feed();
     if (last.text.size() >= limits_.block) {
@@ -108,6 +118,7 @@ void ScrollbackBlocks::put_dropped_notice() {
     const ScrollbackBlock& kept = blocks_.front();
     ScrollbackBlock notice;
     notice.start_line();
+    notice.arrivals.back() = now_;
     notice.append(dropped_lines_notice(dropped_lines_), ColourTag::debug, {});
     notice.add_line_feed();
     notice.first_line = kept.first_line - 1;

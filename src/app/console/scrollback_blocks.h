@@ -10,7 +10,7 @@
 #include "app/console/scrollback_block.h"
 
 struct ScrollbackLimits {
-    // Characters, line starts and runs together. Past it the oldest blocks
+    // Characters, line starts, runs and times together. Past it the oldest blocks
     // are dropped until a quarter of it is free again.
     std::size_t storage = std::size_t{256} << 20;
     // Characters per block: the step in which old lines are dropped.
@@ -37,6 +37,13 @@ class ScrollbackBlocks {
     // Appends text in one colour; each LF in it ends the open line. Empty
     // text changes nothing.
     void append(std::string_view text, ColourTag tag, Rgb rgb);
+    // The time of what is appended from now on: a line takes the time of its
+    // first character or of its LF, whichever comes first.
+    void set_arrival_time(ArrivalTime now) { now_ = now; }
+    ArrivalTime arrival_time(std::uint64_t line) const {
+        const ScrollbackBlock& block = holding(line);
+        return block.arrivals[line - block.first_line];
+    }
 
     std::size_t count() const { return blocks_.size(); }
     const ScrollbackBlock& operator[](std::size_t index) const { return blocks_[index]; }
@@ -57,6 +64,7 @@ class ScrollbackBlocks {
   private:
     ScrollbackBlock& start_block();
     void append_to_open_line(std::string_view piece, ColourTag tag, Rgb rgb);
+    void stamp_open_line();
     void end_open_line();
     void move_open_line_to_new_block();
     void keep_within_storage();
@@ -68,4 +76,6 @@ class ScrollbackBlocks {
     // Storage of every block but the last, which is the one that grows.
     std::size_t earlier_storage_ = 0;
     std::uint64_t dropped_lines_ = 0;
+    ArrivalTime now_ = 0;
+    bool open_line_stamped_ = false;
 };

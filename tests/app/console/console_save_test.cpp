@@ -56,14 +56,14 @@ class TempFolder {
 };
 
 std::string everything_copied(const Scrollback& text, TextPosition end, ExportFormat format,
-                              std::size_t step = 64) {
+                              ExportTimes times = ExportTimes::left_out) {
     SnapshotCursor cursor(text, end);
-    const ConsoleExport exporter(format);
+    const ConsoleExport exporter(format, times);
     std::string out = exporter.head();
     while (!cursor.done()) {
-        const SnapshotChunk chunk = cursor.copy_step(text, step);
+        const SnapshotChunk chunk = cursor.copy_step(text, 64);
         for (std::size_t i = 0; i < chunk.line_count(); ++i) {
-            exporter.append_line(out, chunk.line(i));
+            exporter.append_line(out, chunk.line(i), chunk.arrival(i));
         }
     }
     return out + exporter.tail();
@@ -129,6 +129,73 @@ TEST(Snapshot, LinesDroppedBeforeTheyAreCopiedLeaveANotice) {
     EXPECT_EQ(rest.line(0).text, Scrollback::dropped_notice(text.first_line() - 1));
     EXPECT_EQ(rest.line(0).runs[0].tag, ColourTag::debug);
     EXPECT_TRUE(cursor.done());
+}
+
+// 13:04:05 and 23:59:59 on a day of 1970, local time.
+constexpr ArrivalTime one_oclock = 13 * 3600 + 4 * 60 + 5;
+constexpr ArrivalTime midnight_less_a_second = 24 * 3600 - 1;
+
+struct TimesCase {
+    const char* name;
+    ExportFormat format;
+    ExportTimes times;
+    std::string expected;
+};
+
+void PrintTo(const TimesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const TimesCase times_cases[] = {
+    {"text_without_times", ExportFormat::plain_text, ExportTimes::left_out,
+     "You see Rook.\n\n[notice]\n"},
+    {"text_with_times", ExportFormat::plain_text, ExportTimes::before_lines,
+     "13:04:05 You see Rook.\n13:04:05 \n23:59:59 [notice]\n"},
+    {"html_with_times_in_grey", ExportFormat::html, ExportTimes::before_lines,
+     "<pre><span class=\"debug\">13:04:05 </span><span class=\"red\">You see Rook.</span>\n"
+     "<span class=\"debug\">13:04:05 </span>\n"
+     "<span class=\"debug\">23:59:59 </span><span class=\"debug\">[notice]</span>\n</pre>"},
+};
+
+class SavedTimes : public testing::TestWithParam<TimesCase> {};
+
+// A line takes the time its first character or LF arrived at, not that of
+// the text that follows on it.
+TEST_P(SavedTimes, EachLineWithTheTimeItArrivedAt) {
+    Scrollback text;
+    text.set_arrival_time(one_oclock);
+    text.append("You see ", ColourTag::red);
+    text.set_arrival_time(one_oclock + 30);
+    text.append("Rook.\n", ColourTag::red);
+    text.set_arrival_time(one_oclock);
+    text.append("\n", ColourTag::white);
+    text.set_arrival_time(midnight_less_a_second);
+    text.append("[notice]\n", ColourTag::debug);
+    const std::string saved =
+        everything_copied(text, end_of(text), GetParam().format, GetParam().times);
+    if (GetParam().format == ExportFormat::plain_text) {
+        EXPECT_EQ(saved, GetParam().expected);
+    } else {
+        EXPECT_NE(saved.find(GetParam().expected), std::string::npos) << saved;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Snapshot, SavedTimes, testing::ValuesIn(times_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Snapshot, TheNoticeForLinesDroppedMeanwhileHasTheTimeOfTheDrop) {
+    Scrollback text(ScrollbackLimits{.storage = 4096, .block = 256, .longest_line = 1024});
+    text.set_arrival_time(one_oclock);
+    text.append("kept\n", ColourTag::white);
+    SnapshotCursor cursor(text, end_of(text));
+    text.set_arrival_time(midnight_less_a_second);
+    for (int i = 0; i < 1000; ++i) {
+        text.append("later " + std::to_string(i) + "\n", ColourTag::white);
+    }
+    const SnapshotChunk rest = cursor.copy_step(text, 1 << 20);
+    ASSERT_GE(rest.line_count(), 1U);
+    EXPECT_EQ(rest.line(0).runs[0].tag, ColourTag::debug);
+    EXPECT_EQ(rest.arrival(0), midnight_less_a_second);
 }
 
 TEST(HtmlExport, ColoursNoticesAndTextNeverMarkup) {
@@ -278,7 +345,8 @@ TEST(ConsoleSaveJobTest, WritesTheChunksItIsHandedInOrder) {
         text.append("line " + std::to_string(i) + "\n",
                     i % 2 == 0 ? ColourTag::red : ColourTag::white);
     }
-    ConsoleSaveJob job(path.string(), export_format_for(path.string()));
+    ConsoleSaveJob job(path.string(),
+                       ConsoleExport(export_format_for(path.string()), ExportTimes::before_lines));
     SnapshotCursor cursor(text, end_of(text));
     while (!cursor.done()) {
         job.push(cursor.copy_step(text, 500));
@@ -287,16 +355,17 @@ TEST(ConsoleSaveJobTest, WritesTheChunksItIsHandedInOrder) {
     ASSERT_TRUE(wait_done(job));
     EXPECT_EQ(job.error(), "");
     EXPECT_EQ(job.lines_written(), 1000U);
-    EXPECT_EQ(read_file(path), everything_copied(text, end_of(text), ExportFormat::html));
+    EXPECT_EQ(read_file(path),
+              everything_copied(text, end_of(text), ExportFormat::html, ExportTimes::before_lines));
 }
 
 TEST(ConsoleSaveJobTest, ACancelledSaveLeavesNothing) {
     const TempFolder folder;
     const fs::path path = folder.path() / "session.txt";
     {
-        ConsoleSaveJob job(path.string(), ExportFormat::plain_text);
+        ConsoleSaveJob job(path.string(), ConsoleExport(ExportFormat::plain_text));
         SnapshotChunk chunk;
-        chunk.add({"a line", {}});
+        chunk.add({"a line", {}}, 0);
         job.push(chunk);
         job.cancel();
         ASSERT_TRUE(wait_done(job));
@@ -308,7 +377,8 @@ TEST(ConsoleSaveJobTest, ACancelledSaveLeavesNothing) {
 
 TEST(ConsoleSaveJobTest, AFolderThatIsNotThereIsAnError) {
     const TempFolder folder;
-    ConsoleSaveJob job((folder.path() / "gone" / "session.txt").string(), ExportFormat::plain_text);
+    ConsoleSaveJob job((folder.path() / "gone" / "session.txt").string(),
+                       ConsoleExport(ExportFormat::plain_text));
     job.finish();
     ASSERT_TRUE(wait_done(job));
     EXPECT_EQ(job.error(), "No such file or directory");

@@ -64,6 +64,28 @@ std::vector<std::pair<QString, QKeySequence>> context_menu_of(ConsoleView& view)
     return entries;
 }
 
+// Opens the context menu and chooses the entry; whether it was ticked.
+std::optional<bool> choose_from_menu(ConsoleView& view, const QString& entry) {
+    std::optional<bool> ticked;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry) {
+                ticked = action->isChecked();
+                action->trigger();
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            view.viewport()->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(view.viewport(), &event);
+    return ticked;
+}
+
 class ConsoleSaving : public LinkedClient {
   protected:
     ConsoleSaving() {
@@ -89,13 +111,14 @@ class ConsoleSaving : public LinkedClient {
     SaveFolder folder;
 };
 
-TEST_F(ConsoleSaving, TheContextMenuOffersFindAndSave) {
+TEST_F(ConsoleSaving, TheContextMenuOffersFindSaveAndTimes) {
     const auto entries = context_menu_of(*output());
     const std::vector<std::pair<QString, QKeySequence>> expected = {
         {"Copy", QKeySequence::Copy},
         {"Select All", QKeySequence::SelectAll},
         {"Find...", QKeySequence::Find},
-        {"Save As...", QKeySequence::Save}};
+        {"Save As...", QKeySequence::Save},
+        {"Show Times", QKeySequence(Qt::CTRL | Qt::Key_T)}};
     EXPECT_EQ(entries, expected);
 }
 
@@ -114,6 +137,37 @@ TEST_F(ConsoleSaving, CtrlSSavesTheWholeConsoleAsPlainText) {
     ASSERT_TRUE(saved());
     EXPECT_TRUE(dialogs.empty());
     EXPECT_EQ(read_file(path), "red plain\n[a notice]\n");
+}
+
+// As the console shows them when the save starts: Ctrl+T from the command
+// line shows them, and the menu's entry says so.
+TEST_F(ConsoleSaving, ASaveWhileTimesAreShownWritesThemBeforeEachLine) {
+    output()->arrival_clock = [] { return ArrivalTime{13 * 3600 + 4 * 60 + 5}; };
+    client->add_output_ansi("\x1b[31mred\x1b[0m plain\n");
+    client->add_output("[a notice]\n", ColourTag::debug);
+    QTest::keyClick(find("cmd_entry"), Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(output()->times_shown());
+    press_ctrl_s(folder / "session.txt");
+    ASSERT_TRUE(saved());
+    EXPECT_EQ(read_file(folder / "session.txt"), "13:04:05 red plain\n13:04:05 [a notice]\n");
+    press_ctrl_s(folder / "session.html");
+    ASSERT_TRUE(saved());
+    EXPECT_NE(read_file(folder / "session.html")
+                  .find("<span class=\"debug\">13:04:05 </span><span class=\"red\">red</span>"),
+              std::string::npos);
+
+    EXPECT_EQ(choose_from_menu(*output(), "Show Times"), true) << "not ticked while shown";
+    EXPECT_FALSE(output()->times_shown());
+    EXPECT_EQ(choose_from_menu(*output(), "Show Times"), false);
+    EXPECT_TRUE(output()->times_shown());
+    // The window is the active one again once the menu has gone.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(find("cmd_entry"), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_FALSE(output()->times_shown());
+    press_ctrl_s(folder / "session.txt");
+    ASSERT_TRUE(saved());
+    EXPECT_EQ(read_file(folder / "session.txt"), "red plain\n[a notice]\n");
 }
 
 // The HTML's colour of each piece of text is the colour the console shows
