@@ -14,8 +14,9 @@
 // maximum. Changes are gathered while the client handles a poll pass and said
 // together at its end, once: a screen reader given a message for every
 // prompt of a fight would talk over itself, and a state that flips and flips
-// back within a pass has nothing to say.
-enum class AnnouncementTopic { connection, war, hunted_by, hp, sp, count_ };
+// back within a pass has nothing to say. A completion is the word Tab put in
+// the command line.
+enum class AnnouncementTopic { connection, war, hunted_by, hp, sp, completion, count_ };
 
 // A topic's state, and the words that tell the player of it.
 struct Announcement {

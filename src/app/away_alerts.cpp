@@ -4,7 +4,11 @@
 
 namespace {
 
+// A completion answers a key the player just pressed in the window.
 bool worth_an_alert(const Said& said) {
+    if (said.topic == AnnouncementTopic::completion) {
+        return false;
+    }
     return said.topic != AnnouncementTopic::connection || said.text == disconnected_text;
 }
 

@@ -22,7 +22,7 @@ struct AwayAlert {
 
 // Decides which of the window's announcements reach a player who is not
 // looking at it, and when. Only while the window is not the active one; of
-// the connection only its end. At most one alert of a kind per spacing: a
+// the connection only its end; never a completion. At most one alert of a kind per spacing: a
 // newer one of the same kind waits until the spacing has passed, and takes
 // the place of one already waiting, so what the player reads at last is the
 // newest state, never a stale one. Time is passed in.

@@ -50,6 +50,7 @@
 #include "game/panel_texts.h"
 #include "game/player_state.h"
 #include "game/recogniser_table.h"
+#include "input/recent_words.h"
 #include "net/background_task.h"
 #include "net/backlog_memory.h"
 #include "net/connection.h"
@@ -67,6 +68,7 @@ class QTimer;
 class QWidget;
 class Announcer;
 class AwayNotifier;
+class EntryCompletion;
 class ConsoleView;
 class PercentBar;
 class StatusPanel;
@@ -140,6 +142,9 @@ class TressilMIPClient : public QObject {
     std::deque<std::string> command_history;
     int history_index = -1;
     bool server_echoes = false;
+    // The words of the game's newest lines, which Tab completes in the
+    // command line; kept across reconnects, as the console keeps its text.
+    RecentWords recent_words;
 
     bool debug_mode = false;
 
@@ -193,6 +198,7 @@ class TressilMIPClient : public QObject {
     PercentBar* sp_bar = nullptr;
     ValueLabel* sp_text = nullptr;
     QLineEdit* cmd_entry = nullptr;
+    EntryCompletion* entry_completion = nullptr;
     // Tells screen readers what a player must hear of the panel and the
     // connection.
     Announcer* announcer = nullptr;

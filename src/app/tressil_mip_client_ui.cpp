@@ -26,6 +26,7 @@
 #include "app/typing_redirect.h"
 #include "app/value_label.h"
 #include "app/widget_names.h"
+#include "input/entry_completion.h"
 
 namespace {
 
@@ -127,6 +128,9 @@ void TressilMIPClient::build_announcer() {
         if (notifier) {
             notifier->heard(said);
         }
+    };
+    entry_completion->on_completed = [this](const std::string& word) {
+        announcer->note_event(AnnouncementTopic::completion, word);
     };
 }
 
@@ -246,6 +250,7 @@ QWidget* TressilMIPClient::build_bottom_bar() {
     };
     bind_key(Qt::Key_Up, &TressilMIPClient::history_up);
     bind_key(Qt::Key_Down, &TressilMIPClient::history_down);
+    entry_completion = new EntryCompletion(cmd_entry, recent_words, this);
     // The focus is almost always here, so the page keys scroll the console
     // from here too, as they do in the console itself.
     const auto bind_page_key = [this](QKeyCombination key, std::int64_t pages) {

@@ -62,7 +62,12 @@ void TressilMIPClient::process_line(std::string_view line) {
     }
     add_output_ansi(text, LineEnd::added);
     std::string clean;
-    for (const Finding& finding : patterns.find_in_line(without_colour_codes(recognised, clean))) {
+    const std::string_view clean_text = without_colour_codes(recognised, clean);
+    // A word that touches a character past ASCII is no word: those are read
+    // in the whole line, not in its ASCII alone.
+    std::string whole_clean;
+    recent_words.add_line(ascii ? clean_text : without_colour_codes(text, whole_clean));
+    for (const Finding& finding : patterns.find_in_line(clean_text)) {
         apply_finding(finding);
     }
 }

@@ -53,6 +53,7 @@ const HeardCase heard_cases[] = {
     {"ConnectedIsNoNews", {Topic::connection, "Connected"}, away, false},
     {"NothingWhileActive", {Topic::hunted_by, "Hunted by: Eve"}, active, false},
     {"NoDisconnectWhileActive", {Topic::connection, "Disconnected"}, active, false},
+    {"ACompletionIsNoNews", {Topic::completion, "Beezlebub"}, away, false},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WhatIsWorthAnAlert, testing::ValuesIn(heard_cases),
                          [](const auto& info) { return std::string(info.param.name); });
