@@ -12,14 +12,23 @@ void Announcements::start(AnnouncementTopic which, std::string state) {
 
 void Announcements::note(AnnouncementTopic which, Announcement announcement) {
     Topic& noted = topic(which);
+    if (noted.kind == Kind::news && noted.noted && noted.noted->state == announcement.state) {
+        return;
+    }
     noted.noted = std::move(announcement);
-    noted.event = false;
+    noted.kind = Kind::note;
 }
 
 void Announcements::note_event(AnnouncementTopic which, std::string text) {
     Topic& noted = topic(which);
     noted.noted = Announcement{{}, std::move(text)};
-    noted.event = true;
+    noted.kind = Kind::event;
+}
+
+void Announcements::note_news(AnnouncementTopic which, Announcement announcement) {
+    Topic& noted = topic(which);
+    noted.noted = std::move(announcement);
+    noted.kind = Kind::news;
 }
 
 std::string Announcements::take() {
@@ -33,14 +42,14 @@ std::vector<Said> Announcements::take_each() {
         if (!topic.noted) {
             continue;
         }
-        if (topic.event || topic.noted->state != topic.said_state) {
+        if (topic.kind != Kind::note || topic.noted->state != topic.said_state) {
             said.push_back({static_cast<AnnouncementTopic>(i), topic.noted->text});
-            if (!topic.event) {
+            if (topic.kind != Kind::event) {
                 topic.said_state = std::move(topic.noted->state);
             }
         }
         topic.noted.reset();
-        topic.event = false;
+        topic.kind = Kind::note;
     }
     return said;
 }

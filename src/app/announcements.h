@@ -48,6 +48,10 @@ class Announcements {
     // Something that happened, said at the next take() whatever the state;
     // a later note of the topic before then takes its place.
     void note_event(AnnouncementTopic topic, std::string text);
+    // The topic is now as `announcement` says, and that is news (a war's
+    // report at its end): said at the next take() even when the state is
+    // back to the one last said. A later note of the same state keeps it.
+    void note_news(AnnouncementTopic topic, Announcement announcement);
     // What to say now, one sentence per topic in the order of the topics
     // ("Disconnected. War ended"); empty when nothing changed. Starts afresh.
     std::string take();
@@ -55,10 +59,12 @@ class Announcements {
     std::vector<Said> take_each();
 
   private:
+    // An event leaves the state as it was; news and notes change it.
+    enum class Kind { note, event, news };
     struct Topic {
         std::optional<std::string> said_state;
         std::optional<Announcement> noted;
-        bool event = false;
+        Kind kind = Kind::note;
     };
     static constexpr auto topic_count = static_cast<std::size_t>(AnnouncementTopic::count_);
 

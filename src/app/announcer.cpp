@@ -53,6 +53,13 @@ void Announcer::note_event(AnnouncementTopic topic, std::string text) {
     }
 }
 
+void Announcer::note_news(AnnouncementTopic topic, Announcement announcement) {
+    noted_.note_news(topic, std::move(announcement));
+    if (open_batches_ == 0) {
+        say_noted();
+    }
+}
+
 Announcer::Batch::Batch(Announcer& announcer) : announcer_(announcer) {
     ++announcer_.open_batches_;
 }

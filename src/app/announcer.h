@@ -30,6 +30,7 @@ class Announcer : public QWidget {
     void start(AnnouncementTopic topic, std::string state);
     void note(AnnouncementTopic topic, Announcement announcement);
     void note_event(AnnouncementTopic topic, std::string text);
+    void note_news(AnnouncementTopic topic, Announcement announcement);
 
     // Changes noted while a batch is open are said together when it closes:
     // one announcement per poll pass at most.

@@ -50,6 +50,7 @@
 #include "game/panel_texts.h"
 #include "game/player_state.h"
 #include "game/recogniser_table.h"
+#include "game/war_report.h"
 #include "input/recent_words.h"
 #include "net/background_task.h"
 #include "net/backlog_memory.h"
@@ -162,6 +163,8 @@ class TressilMIPClient : public QObject {
 
     PlayerState player_state;
     RecogniserTable patterns;
+    // What the panel learns during each war, for its report at the end.
+    WarTally war_tally;
     // Wall-clock seconds for the war clock; tests put their own clock here.
     std::function<double()> wall_clock = [] {
         return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())

@@ -32,14 +32,18 @@ std::string item_text(std::string_view item, std::int64_t count, std::int64_t am
     return text;
 }
 
-std::string war_duration_text(double elapsed_seconds) {
+std::string minutes_and_seconds(double elapsed_seconds) {
     // Beyond about 30 million years the seconds no longer fit; the clock
     // shows that ceiling rather than overflow.
     constexpr double longest = 1e15;
     const double seconds = std::isnan(elapsed_seconds) ? 0.0 : std::floor(elapsed_seconds);
     const auto whole = static_cast<std::int64_t>(seconds < 0.0 ? 0.0 : std::fmin(seconds, longest));
     const std::int64_t ss = whole % 60;
-    return "Duration: " + std::to_string(whole / 60) + (ss < 10 ? ":0" : ":") + std::to_string(ss);
+    return std::to_string(whole / 60) + (ss < 10 ? ":0" : ":") + std::to_string(ss);
+}
+
+std::string war_duration_text(double elapsed_seconds) {
+    return "Duration: " + minutes_and_seconds(elapsed_seconds);
 }
 
 std::chrono::milliseconds war_tick_delay(double elapsed_seconds) {

@@ -34,8 +34,11 @@ BarReading prompt_bar_reading(std::int64_t value, std::int64_t maximum);
 // "Heals: 3", or "Heals: 3 [50]" when the amount or charges are above 0.
 std::string item_text(std::string_view item, std::int64_t count, std::int64_t amount);
 
-// "Duration: m:ss" for the whole seconds elapsed; minutes are not wrapped into
-// hours. A clock set back before the start shows 0:00.
+// "m:ss" for the whole seconds elapsed; minutes are not wrapped into hours.
+// A clock set back before the start shows 0:00.
+std::string minutes_and_seconds(double elapsed_seconds);
+
+// "Duration: m:ss", the war clock.
 std::string war_duration_text(double elapsed_seconds);
 
 // How long the war clock waits before its next tick: until the next whole

@@ -99,6 +99,7 @@ void TressilMIPClient::apply_finding(const Finding& finding) {
             [this](const WarStarted&) {
                 player_state.war_status = "Active";
                 player_state.war_start_time = wall_clock();
+                war_tally.started_at(*player_state.war_start_time);
                 update_war_display();
             },
             [this](const WarEnded&) {

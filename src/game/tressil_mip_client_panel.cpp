@@ -86,6 +86,7 @@ void TressilMIPClient::update_settings_display() {
 
 void TressilMIPClient::show_panel_edit(const PanelEdit& edit) {
     status_panel->show_text(edit.label, edit.text);
+    war_tally.learned(edit.label, player_state);
     if (edit.label == PanelLabel::war_status) {
         announce_war();
     } else if (edit.label == PanelLabel::hunted_by) {
@@ -93,8 +94,17 @@ void TressilMIPClient::show_panel_edit(const PanelEdit& edit) {
     }
 }
 
+// A war that ends says what it brought, in the console and aloud (and so
+// to a player away from the window), in place of "War ended".
 void TressilMIPClient::announce_war() {
-    announcer->note(AnnouncementTopic::war, war_announcement(player_state.war_status));
+    const Announcement war = war_announcement(player_state.war_status);
+    if (!war_tally.status_is(player_state.war_status)) {
+        announcer->note(AnnouncementTopic::war, war);
+        return;
+    }
+    const std::string text = war_report_text(war_tally.ended_war(wall_clock()));
+    add_output("[" + text + "]\n", ColourTag::debug);
+    announcer->note_news(AnnouncementTopic::war, {war.state, text});
 }
 
 // As the label shows it: cut like it when a server sends a megabyte.

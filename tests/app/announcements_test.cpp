@@ -11,7 +11,7 @@ using Topic = AnnouncementTopic;
 
 // One call on the announcements; a `take` expects what it returns.
 struct Step {
-    enum Kind { start, note, event, take } kind;
+    enum Kind { start, note, event, news, take } kind;
     Topic topic = Topic::connection;
     std::string state_or_text;
     std::string text;
@@ -25,6 +25,9 @@ Step note(Topic topic, std::string state, std::string text) {
 }
 Step event(Topic topic, std::string text) {
     return {Step::event, topic, std::move(text), {}};
+}
+Step news(Topic topic, std::string state, std::string text) {
+    return {Step::news, topic, std::move(state), std::move(text)};
 }
 Step take(std::string expected) {
     return {Step::take, {}, std::move(expected), {}};
@@ -50,6 +53,9 @@ TEST_P(AnnouncementsSay, WhatChangedSinceItWasLastSaid) {
                 break;
             case Step::event:
                 announcements.note_event(step.topic, step.state_or_text);
+                break;
+            case Step::news:
+                announcements.note_news(step.topic, {step.state_or_text, step.text});
                 break;
             case Step::take:
                 EXPECT_EQ(announcements.take(), step.state_or_text) << "take number " << ++takes;
@@ -92,6 +98,20 @@ const Case cases[] = {
      {start(Topic::connection, "quiet"), event(Topic::connection, "Connected"),
       note(Topic::connection, "quiet", "x"), take(""), note(Topic::connection, "quiet", "x"),
       take("")}},
+    // A war's report: said even when the war began and ended within a pass.
+    {"news_is_said_though_the_state_came_back",
+     {start(Topic::war, "peace"), note(Topic::war, "war", "War started"),
+      news(Topic::war, "peace", "War over after 0:01"), take("War over after 0:01"), take("")}},
+    {"news_sets_the_state_said",
+     {start(Topic::war, "war"), news(Topic::war, "peace", "War over after 1:00"),
+      take("War over after 1:00"), note(Topic::war, "peace", "War ended"), take(""),
+      note(Topic::war, "war", "War started"), take("War started")}},
+    {"a_later_note_of_the_same_state_keeps_the_news",
+     {start(Topic::war, "war"), news(Topic::war, "peace", "War over after 1:00"),
+      note(Topic::war, "peace", "War ended"), take("War over after 1:00")}},
+    {"a_later_note_of_another_state_takes_its_place",
+     {start(Topic::war, "war"), news(Topic::war, "peace", "War over after 1:00"),
+      note(Topic::war, "war", "War started"), take("")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnnouncementsSay, testing::ValuesIn(cases),

@@ -53,6 +53,7 @@ const HeardCase heard_cases[] = {
     {"ConnectedIsNoNews", {Topic::connection, "Connected"}, away, false},
     {"NothingWhileActive", {Topic::hunted_by, "Hunted by: Eve"}, active, false},
     {"NoDisconnectWhileActive", {Topic::connection, "Disconnected"}, active, false},
+    {"WarReport", {Topic::war, "War over after 12:34: 3 kills"}, away, true},
     {"ACompletionIsNoNews", {Topic::completion, "Beezlebub"}, away, false},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WhatIsWorthAnAlert, testing::ValuesIn(heard_cases),

@@ -220,8 +220,12 @@ class AwayNotifications(unittest.TestCase):
         wait_for("the window to ask for attention", self.asked_for_attention)
 
         # One a kind every few seconds; the newest waits and replaces.
+        # The war's report in place of "War ended"; it lasted a few seconds.
         self.send("The war is over!\r\n")
-        (ended,) = self.notified("War ended")
+        wait_for("the war's report", lambda: len(self.calls()) > len(self.seen))
+        ended = self.calls()[len(self.seen)]
+        self.seen.append(ended)
+        self.assertRegex(ended["summary"], r"^War over after 0:\d\d$")
         self.send("WAR HAS BEGUN!\r\nThe war is over!\r\nWAR HAS BEGUN!\r\n")
         self.send(frame("HP:10"))
         low, started = self.notified("HP below a quarter: 10/60", "War started")

@@ -161,7 +161,9 @@ class ScreenReader(unittest.TestCase):
         console = self.find(Atspi.Role.TEXT, name="Game output")
         wait_for("the console's text", lambda: "The orc flees." in all_text(console))
         self.send("The war is over!\r\n")
-        self.heard("War ended")
+        wait_for("to hear the war's report", lambda: self.said)
+        report, self.said[:] = self.said[0], self.said[1:]
+        self.assertRegex(report, r"^War over after 0:\d\d$")
         self.assertEqual(self.said, [], "console text was announced as news")
 
         # F5 while connected only asks for a second press, and says so.

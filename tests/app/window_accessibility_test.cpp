@@ -162,6 +162,8 @@ class Announcing : public LinkedClient {
 };
 
 TEST_F(Announcing, AGameAsAPlayerWhoCannotSeeThePanelHearsIt) {
+    // Wars last no time here.
+    client->wall_clock = [] { return 1000.0; };
     Peer server = connect_client();
     ASSERT_EQ(said, std::vector<std::string>{"Connected"});
     said.clear();
@@ -178,14 +180,15 @@ TEST_F(Announcing, AGameAsAPlayerWhoCannotSeeThePanelHearsIt) {
          "WAR HAS BEGUN!\r\n" + frame("HUNTEDBY:Eve"),
          {"War started. Hunted by: Eve"}},
         {"plain_game_text", "You see an orc.\r\nThe orc flees.\r\n", {}},
-        {"the_war_ends", "The war is over!\r\n", {"War ended"}},
+        {"the_war_ends_with_its_report", "The war is over!\r\n", {"War over after 0:00"}},
         {"the_hunter_gives_up", "Hunt: none Hunted: none\r\n", {"Hunted by: Nobody"}},
         {"a_line_moves_both_bars",
          "HP: 60/60 SP: 5/40\r\n",
          {"HP above a quarter: 60/60. SP below a quarter: 5/40"}},
+        // Unlike a state that flips and flips back, a war's end is news.
         {"a_packet_ends_the_war_that_a_packet_began",
          frame("WARSTATUS:Active") + frame("WARSTATUS:Peace"),
-         {}},
+         {"War over"}},
     };
     for (const auto& step : steps) {
         send_in_one_pass(server, step.bytes);
