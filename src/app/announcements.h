@@ -14,8 +14,8 @@
 // maximum. Changes are gathered while the client handles a poll pass and said
 // together at its end, once: a screen reader given a message for every
 // prompt of a fight would talk over itself, and a state that flips and flips
-// back within a pass has nothing to say. A completion is the word Tab put in
-// the command line.
+// back within a pass has nothing to say. A completion is the typed word that
+// Escape put back in the command line after Tab completed it.
 enum class AnnouncementTopic { connection, war, hunted_by, hp, sp, completion, count_ };
 
 // A topic's state, and the words that tell the player of it.

@@ -129,7 +129,7 @@ void TressilMIPClient::build_announcer() {
             notifier->heard(said);
         }
     };
-    entry_completion->on_completed = [this](const std::string& word) {
+    entry_completion->on_restored = [this](const std::string& word) {
         announcer->note_event(AnnouncementTopic::completion, word);
     };
 }

@@ -51,9 +51,12 @@ bool EntryCompletion::key_pressed(int key, Qt::KeyboardModifiers modifiers) {
         completion_.end();
         return false;
     }
-    show(*shown);
-    if (const std::optional<std::string> word = completion_.shown_word(); word && on_completed) {
-        on_completed(*word);
+    const std::string word = show(entry_text(), *shown);
+    // What Tab or Shift+Tab inserts, screen readers read as they read any
+    // completion made with Tab (Orca does: the word alone); of what Escape
+    // puts back they say nothing, so it is said for them.
+    if (key == Qt::Key_Escape && on_restored) {
+        on_restored(word);
     }
     return true;
 }
@@ -84,8 +87,17 @@ EntryText EntryCompletion::entry_text() const {
     return {text.toStdString(), cursor};
 }
 
-void EntryCompletion::show(const EntryText& text) {
-    entry_->setText(QString::fromStdString(text.text));
-    entry_->setCursorPosition(static_cast<int>(
-        QString::fromUtf8(text.text.data(), static_cast<qsizetype>(text.cursor)).size()));
+// Only the word is replaced, as typing it would: screen readers are told of
+// the word put in, and Ctrl+Z takes it back. Returns the word.
+std::string EntryCompletion::show(const EntryText& before, const EntryText& after) {
+    const std::size_t from = word_start_before(before.text, before.cursor);
+    const auto utf16_length = [](std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).size();
+    };
+    const qsizetype start = utf16_length(std::string_view(before.text).substr(0, from));
+    entry_->setSelection(static_cast<int>(start),
+                         static_cast<int>(entry_->cursorPosition() - start));
+    std::string word = after.text.substr(from, after.cursor - from);
+    entry_->insert(QString::fromStdString(word));
+    return word;
 }

@@ -18,8 +18,9 @@ class EntryCompletion : public QObject {
   public:
     EntryCompletion(QLineEdit* entry, const RecentWords& words, QObject* parent);
 
-    // Told each word put in place, for screen readers.
-    std::function<void(const std::string& word)> on_completed;
+    // Told the typed word that Escape puts back, for screen readers, which
+    // read what Tab and Shift+Tab put in by themselves.
+    std::function<void(const std::string& word)> on_restored;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,7 +29,7 @@ class EntryCompletion : public QObject {
     bool key_pressed(int key, Qt::KeyboardModifiers modifiers);
     std::optional<EntryText> completion_key(int key, Qt::KeyboardModifiers modifiers);
     EntryText entry_text() const;
-    void show(const EntryText& text);
+    std::string show(const EntryText& before, const EntryText& after);
 
     QLineEdit* entry_;
     const RecentWords& words_;

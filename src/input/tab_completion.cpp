@@ -45,13 +45,6 @@ std::optional<EntryText> TabCompletion::restore(const EntryText& entry) {
     return typed;
 }
 
-std::optional<std::string> TabCompletion::shown_word() const {
-    if (!under_way_) {
-        return std::nullopt;
-    }
-    return under_way_->candidates[under_way_->index];
-}
-
 // The candidate in place of the typed word; what followed the cursor stays.
 EntryText TabCompletion::show(std::size_t index) {
     UnderWay& way = *under_way_;

@@ -35,9 +35,6 @@ class TabCompletion {
     // Any other key.
     void end() { under_way_.reset(); }
 
-    // The candidate shown, while a completion is under way.
-    std::optional<std::string> shown_word() const;
-
   private:
     struct UnderWay {
         EntryText typed;

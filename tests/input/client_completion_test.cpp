@@ -3,6 +3,7 @@
 // whenever there is nothing to complete.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -48,7 +49,6 @@ TEST_F(Completion, TabCyclesShiftTabGoesBackEscapeRestoresAndSpeechFollows) {
         EXPECT_EQ(focus(), entry()) << shown;
         EXPECT_EQ(entry()->cursorPosition(), entry()->text().size());
     }
-    EXPECT_EQ(said(), "Beelzebub") << "the word put in place is said";
 
     press(Qt::Key_Tab);
     press(Qt::Key_Space);

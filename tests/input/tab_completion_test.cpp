@@ -233,7 +233,6 @@ TEST_F(TabCompletionTest, AnEntryChangedMeanwhileStartsAfresh) {
     const std::optional<EntryText> fresh = completion.next(with_cursor("cast Beel|"), words);
     ASSERT_TRUE(fresh);
     EXPECT_EQ(marked(*fresh), "cast Beelzebub|");
-    EXPECT_EQ(completion.shown_word(), "Beelzebub");
 }
 
 // The candidates are those of the first Tab: lines that arrive while the
