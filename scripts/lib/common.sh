@@ -41,12 +41,15 @@ build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libre2-dev libx11-
 # the install and build and check the Debian package; fonts-noto-mono: the
 # console's font must hold where "monospace" resolves to a font Qt does not
 # call fixed-pitch; dbus, at-spi2-core and the Atspi bindings read the client
-# as a screen reader does; openbox frames the window as a desktop's window
-# manager would; libc-l10n has the C library's translations, which the tests
-# of the client's English error texts must see refused.
+# as a screen reader does, and orca is the screen reader a blind player hears
+# it with (its speech-dispatcher comes along; the test makes no sound);
+# openbox frames the window as a desktop's window manager would; libc-l10n
+# has the C library's translations, which the tests of the client's English
+# error texts must see refused.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool iproute2 x11-utils
                clang libclang-rt-14-dev desktop-file-utils appstream man-db file dpkg-dev lintian
-               fonts-noto-mono dbus at-spi2-core python3-gi gir1.2-atspi-2.0 openbox libc-l10n)
+               fonts-noto-mono dbus at-spi2-core python3-gi gir1.2-atspi-2.0 openbox libc-l10n
+               orca)
 
 # clang-tidy's checks, which scripts/test --full runs over the sources.
 full_test_packages=(clang-tidy)

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/accessible_factory.h"
+#include "app/spoken_text.h"
 
 namespace {
 
@@ -27,6 +28,14 @@ class PercentBarAccessible : public QAccessibleWidget, public QAccessibleValueIn
                 return QString::number(bar()->shown_percent(), 'g', 4) + '%';
             case QAccessible::Description:
                 return bar()->reading();
+            case QAccessible::Name:
+                if (!bar()->caption().isEmpty()) {
+                    return QString::fromStdString(
+                               spoken_reading(bar()->caption().toStdString(),
+                                              bar()->reading().toStdString())) +
+                           ',';
+                }
+                return QAccessibleWidget::text(kind);
             default:
                 return QAccessibleWidget::text(kind);
         }
@@ -83,6 +92,14 @@ bool PercentBar::set_reading(double percent, std::string_view reading) {
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&event);
+        if (!caption_.isEmpty()) {
+            QAccessibleEvent renamed(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        }
     }
     return true;
+}
+
+void PercentBar::set_caption(std::string_view caption) {
+    caption_ = QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
 }

@@ -10,8 +10,9 @@
 // fills the bar, less than 0 leaves it empty.
 //
 // Screen readers get the percentage it shows as its value (not the steps it
-// counts in), its accessible name for what it measures, and the reading it
-// stands for ("37/50") as its description.
+// counts in), its caption with its reading as its accessible name ("HP 37 of
+// 50,"; without a caption, what it measures), and the reading it stands for
+// ("37/50") as its description.
 class PercentBar : public QProgressBar {
     Q_OBJECT
 
@@ -32,7 +33,14 @@ class PercentBar : public QProgressBar {
     double shown_percent() const;
     const QString& reading() const { return reading_; }
 
+    // What the bar shows ("HP"): once set, its accessible name is what it
+    // reads, as a screen reader says it before the percentage: "HP 45 of
+    // 60," ("..., 75 percent").
+    void set_caption(std::string_view caption);
+    const QString& caption() const { return caption_; }
+
   private:
     double percent_ = 0.0;
     QString reading_;
+    QString caption_;
 };

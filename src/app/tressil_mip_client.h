@@ -68,6 +68,8 @@ class QString;
 class QTimer;
 class QWidget;
 class Announcer;
+class GameSpeech;
+class ReviewKeys;
 class AwayNotifier;
 class EntryCompletion;
 class ConsoleView;
@@ -207,6 +209,12 @@ class TressilMIPClient : public QObject {
     Announcer* announcer = nullptr;
     // Tells a player away from the window what the announcer says.
     AwayNotifier* away_notifier = nullptr;
+    // Says the game's lines to screen readers wherever the focus is, and
+    // whatever else any part of the client must have heard (say()).
+    GameSpeech* game_speech = nullptr;
+    // Alt+1..Alt+0, Alt+H, Alt+W, Alt+T: the newest lines and the readings,
+    // said on demand.
+    ReviewKeys* review_keys = nullptr;
 
   private:
     void show_panel_edit(const PanelEdit& edit);
@@ -230,4 +238,5 @@ class TressilMIPClient : public QObject {
     QWidget* build_status_panel();
     QWidget* build_bottom_bar();
     void build_announcer();
+    void build_speech();
 };

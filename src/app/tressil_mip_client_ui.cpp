@@ -111,6 +111,7 @@ void TressilMIPClient::create_ui() {
     }
     new CursorBlinkRest(this);
     build_announcer();
+    build_speech();
 }
 
 // Outside every layout: it shows nothing and takes no room.

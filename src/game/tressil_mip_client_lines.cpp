@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "app/game_speech.h"
 #include "app/tressil_mip_client.h"
 #include "game/character_stats.h"
 #include "game/line_text.h"
@@ -61,6 +62,7 @@ void TressilMIPClient::process_line(std::string_view line) {
         QTimer::singleShot(identification_delay, this, [this] { send_mip_identification(); });
     }
     add_output_ansi(text, LineEnd::added);
+    game_speech->say_line(text);
     std::string clean;
     const std::string_view clean_text = without_colour_codes(recognised, clean);
     // A word that touches a character past ASCII is no word: those are read
@@ -84,6 +86,10 @@ void TressilMIPClient::process_prompt(std::string_view prompt) {
     if (const std::optional<HpSp> found = patterns.find_prompt(
             without_colour_codes(ascii ? prompt : std::string_view(ascii_part), clean))) {
         update_hp_sp(found->hp, found->max_hp, found->sp, found->max_sp);
+    } else {
+        // An HP/SP prompt comes with every round of a fight: its readings
+        // are read on demand, and a quarter crossed is announced.
+        game_speech->say_line(prompt);
     }
 }
 

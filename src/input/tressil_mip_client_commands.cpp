@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <optional>
 
+#include "app/masked_entry_events.h"
 #include "app/tressil_mip_client.h"
 #include "input/command_history.h"
 #include "input/command_words.h"
@@ -56,6 +57,7 @@ void TressilMIPClient::set_server_echo(bool on) {
     }
     cmd_entry->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
     cmd_entry->setAccessibleDescription(on ? "Password, hidden while typed" : "");
+    tell_echo_mode_changed(cmd_entry);
 }
 
 namespace {

@@ -78,6 +78,7 @@ class ScreenReader(unittest.TestCase):
         cls.client = subprocess.Popen([CLIENT], env=env)
         cls.app = wait_for("the client on the accessibility bus", cls.find_app)
         cls.said = []
+        cls.spoken = []
         cls.renamed = []
         cls.events = Atspi.EventListener.new(cls.on_event)
         cls.events.register("object:state-changed:showing")
@@ -98,7 +99,12 @@ class ScreenReader(unittest.TestCase):
         source = event.source
         if event.type.startswith("object:state-changed:showing"):
             if event.detail1 == 1 and source.get_role() == Atspi.Role.NOTIFICATION:
-                cls.said.append(source.get_name())
+                # The game's speech speaks from a status bar; the
+                # announcements from a notification of their own.
+                if source.get_parent().get_role() == Atspi.Role.STATUS_BAR:
+                    cls.spoken.append(source.get_name())
+                else:
+                    cls.said.append(source.get_name())
         else:
             cls.renamed.append(source.get_name())
 
@@ -144,7 +150,7 @@ class ScreenReader(unittest.TestCase):
             label = self.label(purpose)
             self.assertEqual(label.get_name(), shown)
             self.assertEqual(all_text(label), shown)
-        hp_bar = self.find(Atspi.Role.PROGRESS_BAR, name="Hit points")
+        hp_bar = self.find(Atspi.Role.PROGRESS_BAR, name="HP 60 of 60,")
         self.assertEqual(hp_bar.get_description(), "60/60")
         self.assertEqual(Atspi.Value.get_current_value(hp_bar), 100.0)
         self.assertEqual(self.said, [], "a first reading above a quarter is no news")
@@ -160,6 +166,8 @@ class ScreenReader(unittest.TestCase):
         self.send("You see an orc.\r\nThe orc flees.\r\n")
         console = self.find(Atspi.Role.TEXT, name="Game output")
         wait_for("the console's text", lambda: "The orc flees." in all_text(console))
+        wait_for("the lines spoken", lambda: any("The orc flees." in s for s in self.spoken))
+        self.assertIn("You see an orc. The orc flees.", self.spoken)
         self.send("The war is over!\r\n")
         wait_for("to hear the war's report", lambda: self.said)
         report, self.said[:] = self.said[0], self.said[1:]

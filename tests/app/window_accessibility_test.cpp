@@ -106,15 +106,17 @@ TEST_F(WindowAccessibility, BarsGiveThePercentTheyShowAndTheReading) {
         std::int64_t max_hp;
         double value;
         const char* reading;
+        // As a screen reader says it before the percentage.
+        const char* spoken;
     } readings[] = {
-        {"fraction", 37, 50, 74.0, "37/50"},
-        {"above_the_maximum_fills", 150, 100, 100.0, "150/100"},
-        {"negative_is_empty", -5, 10, 0.0, "-5/10"},
+        {"fraction", 37, 50, 74.0, "37/50", "HP 37 of 50,"},
+        {"above_the_maximum_fills", 150, 100, 100.0, "150/100", "HP 150 of 100,"},
+        {"negative_is_empty", -5, 10, 0.0, "-5/10", "HP -5 of 10,"},
     };
     auto* bar = find<PercentBar>("hp_bar");
     QAccessibleInterface* interface = readable(bar);
     EXPECT_EQ(interface->role(), QAccessible::ProgressBar);
-    EXPECT_EQ(interface->text(QAccessible::Name), "Hit points");
+    EXPECT_EQ(interface->text(QAccessible::Name), "HP 0 of 1,");
     EXPECT_EQ(interface->text(QAccessible::Description), "0/1");
     QAccessibleValueInterface* value = interface->valueInterface();
     ASSERT_NE(value, nullptr);
@@ -124,6 +126,7 @@ TEST_F(WindowAccessibility, BarsGiveThePercentTheyShowAndTheReading) {
         client->update_hp_sp(reading.hp, reading.max_hp, 1, 1);
         EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), reading.value) << reading.name;
         EXPECT_EQ(interface->text(QAccessible::Description), reading.reading) << reading.name;
+        EXPECT_EQ(interface->text(QAccessible::Name), reading.spoken) << reading.name;
         EXPECT_EQ(name_of(find("hp_text")), reading.reading) << reading.name;
     }
 }

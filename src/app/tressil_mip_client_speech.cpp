@@ -1,0 +1,43 @@
+// TressilMIPClient glue: the game's speech, the review keys and the masked
+// entry's events.
+
+#include <QLineEdit>
+#include <string>
+
+#include "app/console/console_view.h"
+#include "app/game_speech.h"
+#include "app/masked_entry_events.h"
+#include "app/percent_bar.h"
+#include "app/review_keys.h"
+#include "app/spoken_text.h"
+#include "app/tressil_mip_client.h"
+#include "app/value_label.h"
+
+namespace {
+
+std::string bar_said(const PercentBar* bar) {
+    return spoken_bar(bar->caption().toStdString(), bar->reading().toStdString(),
+                      bar->shown_percent());
+}
+
+std::string label_text(const ValueLabel* label) {
+    return label->text().toStdString();
+}
+
+}  // namespace
+
+// Outside every layout: it shows nothing and takes no room.
+void TressilMIPClient::build_speech() {
+    install_masked_entry_events();
+    hp_bar->set_caption("HP");
+    sp_bar->set_caption("SP");
+    game_speech = new GameSpeech(master);
+    game_speech->setObjectName("game_speech");
+    game_speech->setAccessibleName("Game speech");
+    ReviewKeys::Readings readings{
+        [this] { return bar_said(hp_bar) + ". " + bar_said(sp_bar); },
+        [this] { return spoken_war(label_text(war_label), label_text(war_timer)); },
+        [this] { return label_text(hunt_label) + ". " + label_text(hunted_label); },
+    };
+    review_keys = new ReviewKeys(master, *game_speech, output->scrollback(), std::move(readings));
+}
