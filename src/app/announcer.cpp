@@ -1,39 +1,11 @@
 #include "app/announcer.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <utility>
 #include <vector>
 
-#include "app/accessible_factory.h"
+#include "app/game_speech.h"
 
-namespace {
-
-class AnnouncerAccessible : public QAccessibleWidget {
-  public:
-    explicit AnnouncerAccessible(Announcer* announcer)
-        : QAccessibleWidget(announcer, QAccessible::Notification) {}
-
-    QString text(QAccessible::Text kind) const override {
-        // What it is for, until it has something to say.
-        if (kind == QAccessible::Name && !announcer()->said().isEmpty()) {
-            return announcer()->said();
-        }
-        return QAccessibleWidget::text(kind);
-    }
-
-  private:
-    const Announcer* announcer() const { return static_cast<const Announcer*>(widget()); }
-};
-
-}  // namespace
-
-Announcer::Announcer(QWidget* parent) : QWidget(parent) {
-    install_accessible<Announcer, AnnouncerAccessible>();
-    // Nothing to see: it takes no room and no focus.
-    setFixedSize(0, 0);
-    setFocusPolicy(Qt::NoFocus);
-}
+Announcer::Announcer(GameSpeech& speech) : QObject(&speech), speech_(speech) {}
 
 void Announcer::start(AnnouncementTopic topic, std::string state) {
     noted_.start(topic, std::move(state));
@@ -75,24 +47,11 @@ void Announcer::say_noted() {
     if (said.empty()) {
         return;
     }
-    said_ = QString::fromStdString(joined(said));
-    // The new name first, so a screen reader that reads the notification
-    // on its showing reads the new words, not those it kept from before.
-    QAccessibleEvent renamed(this, QAccessible::NameChanged);
-    send(renamed);
-    QAccessibleEvent shown(this, QAccessible::ObjectShow);
-    send(shown);
+    said_ = joined(said);
+    speech_.say(said_, Urgency::alert);
     if (on_said) {
         for (const Said& one : said) {
             on_said(one);
         }
-    }
-}
-
-void Announcer::send(QAccessibleEvent& event) {
-    if (accessibility_events) {
-        accessibility_events(event);
-    } else if (QAccessible::isActive()) {
-        QAccessible::updateAccessibility(&event);
     }
 }

@@ -1,29 +1,23 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include <QObject>
 #include <functional>
 #include <string>
 
 #include "app/announcements.h"
 
-class QAccessibleEvent;
+class GameSpeech;
 
-// Says the client's announcements to screen readers. It is an invisible
-// notification in the window's accessibility tree, whose name is the last
-// thing said; each announcement renames it and shows it again.
-//
-// That is the one form Qt 6.4 offers that an AT-SPI screen reader speaks
-// unasked: its bridge sends nothing on the bus for QAccessible::Alert, and
-// screen readers ignore name, value and text changes of anything but the
-// focus; but a notification that becomes showing is read out wherever the
-// focus is. The announcement has no text interface: text changes of an
-// object make some screen readers move their focus onto it.
-class Announcer : public QWidget {
-    Q_OBJECT
-
+// Says to screen readers what a player who cannot see the window must hear
+// of it (Announcements), as alerts of the game speech: said at once, ahead
+// of the game's waiting lines, never summed up in a flood. Each utterance
+// goes on a notification of its own (GameSpeech's ring), so an announcement
+// of the next poll pass never renames one that a screen reader has yet to
+// read.
+class Announcer : public QObject {
   public:
-    explicit Announcer(QWidget* parent = nullptr);
+    // A child of the speech it says everything through, so never without it.
+    explicit Announcer(GameSpeech& speech);
 
     // As Announcements has them; noted changes are said at once, or when
     // the open batch closes.
@@ -45,21 +39,18 @@ class Announcer : public QWidget {
         Announcer& announcer_;
     };
 
-    // The last thing said.
-    const QString& said() const { return said_; }
+    // The last thing announced.
+    const std::string& said() const { return said_; }
 
-    // Told each sentence as it is said, for the desktop's alerts.
+    // Told each sentence as it is announced, for the desktop's alerts:
+    // whether or not a screen reader listens.
     std::function<void(const Said& said)> on_said;
-
-    // Where screen readers get their events; tests put their own function
-    // here. By default events go to Qt's accessibility while it is active.
-    std::function<void(QAccessibleEvent& event)> accessibility_events;
 
   private:
     void say_noted();
-    void send(QAccessibleEvent& event);
 
+    GameSpeech& speech_;
     Announcements noted_;
     int open_batches_ = 0;
-    QString said_;
+    std::string said_;
 };

@@ -110,13 +110,12 @@ void TressilMIPClient::create_ui() {
         typing->watch(widget);
     }
     new CursorBlinkRest(this);
-    build_announcer();
     build_speech();
+    build_announcer();
 }
 
-// Outside every layout: it shows nothing and takes no room.
 void TressilMIPClient::build_announcer() {
-    announcer = name_widget(new Announcer(master), "announcer", "Announcements");
+    announcer = new Announcer(*game_speech);
     announcer->start(AnnouncementTopic::war, war_announcement(player_state.war_status).state);
     announcer->start(AnnouncementTopic::hunted_by, hunted_label->text().toStdString());
     // A first reading below a quarter is news; one above it is not.

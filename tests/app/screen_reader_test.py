@@ -3,7 +3,8 @@
 Runs the built client on an X server with a D-Bus session of its own, plays
 a scripted game server on the game's port, and reads the client as a screen
 reader does: the accessible tree for the panel's values after packets change
-them, and the events that announce what a player must hear.
+them, and the events by which the client says, unasked, the game's lines
+and what a player must hear.
 
 Usage: screen_reader_test.py <client>   (run by screen_reader_test.sh)
 """
@@ -77,8 +78,7 @@ class ScreenReader(unittest.TestCase):
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
         cls.client = subprocess.Popen([CLIENT], env=env)
         cls.app = wait_for("the client on the accessibility bus", cls.find_app)
-        cls.said = []
-        cls.spoken = []
+        cls.spoken = []  # (the notification shown, its name then)
         cls.renamed = []
         cls.events = Atspi.EventListener.new(cls.on_event)
         cls.events.register("object:state-changed:showing")
@@ -99,12 +99,7 @@ class ScreenReader(unittest.TestCase):
         source = event.source
         if event.type.startswith("object:state-changed:showing"):
             if event.detail1 == 1 and source.get_role() == Atspi.Role.NOTIFICATION:
-                # The game's speech speaks from a status bar; the
-                # announcements from a notification of their own.
-                if source.get_parent().get_role() == Atspi.Role.STATUS_BAR:
-                    cls.spoken.append(source.get_name())
-                else:
-                    cls.said.append(source.get_name())
+                cls.spoken.append((source, source.get_name()))
         else:
             cls.renamed.append(source.get_name())
 
@@ -122,10 +117,22 @@ class ScreenReader(unittest.TestCase):
     def label(self, purpose):
         return self.find(Atspi.Role.LABEL, description=purpose)
 
+    def take_spoken(self):
+        spoken, self.spoken[:] = list(self.spoken), []
+        for notice, _ in spoken:
+            # Where Orca leaves out the word "notification".
+            self.assertEqual(notice.get_parent().get_role(), Atspi.Role.STATUS_BAR)
+        return spoken
+
     def heard(self, *expected):
-        wait_for("to hear %r" % (expected,), lambda: len(self.said) >= len(expected))
-        heard, self.said[:] = list(self.said), []
-        self.assertEqual(heard, list(expected))
+        """Waits for the client to say what is expected, in order, and
+        nothing else."""
+        wait_for("to hear %r" % (expected,), lambda: len(self.spoken) >= len(expected))
+        self.assertEqual([name for _, name in self.take_spoken()], list(expected))
+
+    def heard_at_last(self, text):
+        wait_for("to hear %r" % text, lambda: any(name == text for _, name in self.spoken))
+        self.take_spoken()
 
     def send(self, text):
         self.peer.sendall(text.encode("latin-1"))
@@ -153,26 +160,38 @@ class ScreenReader(unittest.TestCase):
         hp_bar = self.find(Atspi.Role.PROGRESS_BAR, name="HP 60 of 60,")
         self.assertEqual(hp_bar.get_description(), "60/60")
         self.assertEqual(Atspi.Value.get_current_value(hp_bar), 100.0)
-        self.assertEqual(self.said, [], "a first reading above a quarter is no news")
+        self.assertEqual(self.spoken, [], "a first reading above a quarter is no news")
 
         self.send(frame("HP:14"))
         self.heard("HP below a quarter: 14/60")
         self.assertEqual(self.label("Hit points").get_name(), "14/60")
 
+        # What must not be missed goes ahead of the pass's lines.
         self.send("WAR HAS BEGUN!\r\n" + frame("HUNTEDBY:Eve"))
-        self.heard("War started. Hunted by: Eve")
+        self.heard("War started. Hunted by: Eve", "WAR HAS BEGUN!")
         self.assertEqual(self.label("War status").get_name(), "Status: Active")
 
         self.send("You see an orc.\r\nThe orc flees.\r\n")
         console = self.find(Atspi.Role.TEXT, name="Game output")
         wait_for("the console's text", lambda: "The orc flees." in all_text(console))
-        wait_for("the lines spoken", lambda: any("The orc flees." in s for s in self.spoken))
-        self.assertIn("You see an orc. The orc flees.", self.spoken)
+        self.heard("You see an orc. The orc flees.")
         self.send("The war is over!\r\n")
-        wait_for("to hear the war's report", lambda: self.said)
-        report, self.said[:] = self.said[0], self.said[1:]
+        wait_for("to hear the war's report", lambda: len(self.spoken) >= 2)
+        report, line = [name for _, name in self.take_spoken()]
         self.assertRegex(report, r"^War over after 0:\d\d$")
-        self.assertEqual(self.said, [], "console text was announced as news")
+        self.assertEqual(line, "The war is over!")
+
+        # Announcements of back-to-back passes: a screen reader that comes to
+        # the first only after the second was said still reads the first.
+        self.send(frame("HP:60"))
+        wait_for("the first announcement", lambda: self.spoken)
+        self.send(frame("HUNTEDBY:Thorn"))
+        wait_for("the second announcement", lambda: len(self.spoken) >= 2)
+        spoken = self.take_spoken()
+        self.assertEqual([name for _, name in spoken],
+                         ["HP above a quarter: 60/60", "Hunted by: Thorn"])
+        self.assertEqual([notice.get_name() for notice, _ in spoken],
+                         ["HP above a quarter: 60/60", "Hunted by: Thorn"])
 
         # F5 while connected only asks for a second press, and says so.
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
@@ -239,7 +258,7 @@ class ScreenReader(unittest.TestCase):
         self.assertGreater(len(reader["copy"]), 200 * 1024, "a good stretch to read back")
         self.assertNotIn("flood line 00000,", reader["copy"])
         self.peer.close()
-        self.heard("Disconnected")
+        self.heard_at_last("Disconnected")
 
 
 if __name__ == "__main__":

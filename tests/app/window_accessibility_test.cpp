@@ -5,10 +5,14 @@
 
 #include <QAccessible>
 #include <QPushButton>
+#include <algorithm>
+#include <chrono>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/announcer.h"
+#include "app/game_speech.h"
 #include "app/percent_bar.h"
 #include "app/status_panel.h"
 #include "app/value_label.h"
@@ -137,29 +141,52 @@ std::string frame(const std::string& body) {
     return "\x1b[999z" + body + "\x1b[998z\r\n";
 }
 
+// What a screen reader that is done with each utterance before the next
+// hears: the game speech's pacing never holds anything back, and each
+// notification shown is read by the name it has then. The notifications are
+// kept, to be read again as a screen reader that comes to an event late
+// reads it.
 class Announcing : public LinkedClient {
   protected:
     Announcing() {
-        announcer()->accessibility_events = [this](QAccessibleEvent& event) {
-            EXPECT_EQ(event.object(), announcer());
+        speech().clock = [this] { return now += std::chrono::hours(1); };
+        speech().accessibility_events = [this](QAccessibleEvent& event) {
             events.push_back(event.type());
             if (event.type() == QAccessible::ObjectShow) {
-                said.push_back(announcer()->said().toStdString());
+                shown.push_back(event.object());
+                said.push_back(name_now(event.object()));
             }
         };
     }
 
-    Announcer* announcer() const { return find<Announcer>("announcer"); }
+    GameSpeech& speech() const { return *client->game_speech; }
+
+    static std::string name_now(QObject* notice) {
+        return QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name).toStdString();
+    }
 
     // Sends the bytes with a line after them in one piece, which the client
-    // takes in one pass, and waits for the line to show.
+    // takes in one pass, and waits for the line to be said.
     void send_in_one_pass(Peer& server, const std::string& bytes) {
         const std::string marker = "end of step " + std::to_string(++steps);
         server.send(bytes + marker + "\r\n");
-        ASSERT_TRUE(wait_until([&] { return console_has(marker + "\n"); })) << marker;
+        ASSERT_TRUE(wait_until([&] {
+            return std::any_of(said.begin(), said.end(),
+                               [&](const std::string& one) { return one.ends_with(marker); });
+        })) << marker;
     }
 
+    // What was said but the pass's lines, which end in its marker.
+    std::vector<std::string> announced() const {
+        std::vector<std::string> announcements;
+        std::copy_if(said.begin(), said.end(), std::back_inserter(announcements),
+                     [](const std::string& one) { return one.find("end of step") == one.npos; });
+        return announcements;
+    }
+
+    SpeechQueue::Clock::time_point now{};
     std::vector<QAccessible::Event> events;
+    std::vector<QObject*> shown;
     std::vector<std::string> said;
     int steps = 0;
 };
@@ -168,6 +195,7 @@ TEST_F(Announcing, AGameAsAPlayerWhoCannotSeeThePanelHearsIt) {
     // Wars last no time here.
     client->wall_clock = [] { return 1000.0; };
     Peer server = connect_client();
+    ASSERT_TRUE(wait_until([&] { return !said.empty(); }));
     ASSERT_EQ(said, std::vector<std::string>{"Connected"});
     said.clear();
     const struct {
@@ -195,7 +223,10 @@ TEST_F(Announcing, AGameAsAPlayerWhoCannotSeeThePanelHearsIt) {
     };
     for (const auto& step : steps) {
         send_in_one_pass(server, step.bytes);
-        EXPECT_EQ(said, step.heard) << step.name;
+        EXPECT_EQ(announced(), step.heard) << step.name;
+        // What must not be missed goes ahead of the pass's lines.
+        EXPECT_TRUE(said.back().ends_with("end of step " + std::to_string(this->steps)))
+            << step.name;
         said.clear();
     }
     server.close();
@@ -203,28 +234,42 @@ TEST_F(Announcing, AGameAsAPlayerWhoCannotSeeThePanelHearsIt) {
     EXPECT_EQ(said, std::vector<std::string>{"Disconnected"});
 }
 
-// The notification is renamed before it shows, so a screen reader that
-// reads it on its showing reads the new words.
-TEST_F(Announcing, EachAnnouncementRenamesTheNotificationThenShowsIt) {
+// Each announcement names a notification of its own before it shows it, so a
+// screen reader that reads it on its showing reads the new words, and one
+// that comes to it after the next pass's announcement still reads them.
+TEST_F(Announcing, AnnouncementsOfBackToBackPassesAreEachReadAsSaid) {
     Peer server = connect_client();
-    send_in_one_pass(server, frame("HP:1|MAXHP:60"));
+    ASSERT_TRUE(wait_until([&] { return said.size() == 1; }));
+    server.send(frame("HP:1|MAXHP:60"));
+    ASSERT_TRUE(wait_until([&] { return said.size() == 2; }));
+    server.send(frame("HUNTEDBY:Eve"));
+    ASSERT_TRUE(wait_until([&] { return said.size() == 3; }));
+    EXPECT_EQ(said, (std::vector<std::string>{"Connected", "HP below a quarter: 1/60",
+                                              "Hunted by: Eve"}));
+    std::vector<std::string> read_late;
+    for (QObject* notice : shown) {
+        read_late.push_back(name_now(notice));
+    }
+    EXPECT_EQ(read_late, said);
     EXPECT_EQ(events,
               (std::vector<QAccessible::Event>{QAccessible::NameChanged, QAccessible::ObjectShow,
+                                               QAccessible::NameChanged, QAccessible::ObjectShow,
                                                QAccessible::NameChanged, QAccessible::ObjectShow}));
-    QAccessibleInterface* interface = readable(announcer());
-    EXPECT_EQ(interface->role(), QAccessible::Notification);
-    EXPECT_EQ(interface->text(QAccessible::Name), "HP below a quarter: 1/60");
-    EXPECT_EQ(interface->textInterface(), nullptr);
-    EXPECT_EQ(announcer()->size(), QSize(0, 0));
+    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(shown.back());
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
+    EXPECT_EQ(notice->parent()->role(), QAccessible::StatusBar);
+    EXPECT_EQ(notice->textInterface(), nullptr);
+    EXPECT_EQ(speech().size(), QSize(0, 0));
 }
 
 // The window outlives the client, and the announcer with it: what it says
 // then calls nothing of the client (a call into the freed client is what the
 // address sanitizer's build of this test would report).
 TEST_F(Announcing, WhatIsSaidAfterTheClientIsGoneCallsNothingOfIt) {
-    Announcer* speaker = announcer();
+    Announcer* speaker = client->announcer;
     client.reset();
     speaker->note_event(AnnouncementTopic::connection, "Disconnected");
+    ASSERT_TRUE(wait_until([&] { return !said.empty(); }));
     EXPECT_EQ(said, std::vector<std::string>{"Disconnected"});
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 class WarReports : public GameClientFixture {
   protected:
-    std::string said() const { return client->announcer->said().toStdString(); }
+    std::string said() const { return client->announcer->said(); }
 };
 
 TEST_F(WarReports, AWarEndedByItsLineSaysWhatItBrought) {

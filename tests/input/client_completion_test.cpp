@@ -31,7 +31,7 @@ class Completion : public LinkedClient {
         entry()->clear();
         QTest::keyClicks(entry(), text);
     }
-    QString said() const { return client->announcer->said(); }
+    QString said() const { return QString::fromStdString(client->announcer->said()); }
 };
 
 TEST_F(Completion, TabCyclesShiftTabGoesBackEscapeRestoresAndSpeechFollows) {
