@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -16,6 +18,20 @@ std::string_view without_prefix(std::string_view text, std::string_view prefix) 
         text.remove_prefix(prefix.size());
     }
     return text;
+}
+
+// The frames of the client's notices: errors and the grey notices.
+constexpr std::pair<std::string_view, std::string_view> notice_frames[] = {{"*** ", " ***"},
+                                                                           {"[", "]"}};
+
+// What stands between `opening` and `closing`, when the text is framed so.
+std::optional<std::string_view> framed(std::string_view text, std::string_view opening,
+                                       std::string_view closing) {
+    if (text.size() < opening.size() + closing.size() || !text.starts_with(opening) ||
+        !text.ends_with(closing)) {
+        return std::nullopt;
+    }
+    return text.substr(opening.size(), text.size() - opening.size() - closing.size());
 }
 
 std::string plural(long long count, std::string_view unit) {
@@ -33,9 +49,8 @@ std::string spoken_line(std::string_view shown) {
         if (c == escape && i + 1 < shown.size() && shown[i + 1] == '[') {
             // A colour code, or any other CSI sequence: up to its final byte.
             std::size_t end = i + 2;
-            while (end < shown.size() &&
-                   (static_cast<unsigned char>(shown[end]) < 0x40 ||
-                    static_cast<unsigned char>(shown[end]) > 0x7E)) {
+            while (end < shown.size() && (static_cast<unsigned char>(shown[end]) < 0x40 ||
+                                          static_cast<unsigned char>(shown[end]) > 0x7E)) {
                 ++end;
             }
             i = end;
@@ -54,6 +69,16 @@ std::string spoken_line(std::string_view shown) {
     }
     if (!said.empty() && said.back() == ' ') {
         said.pop_back();
+    }
+    return said;
+}
+
+std::string spoken_notice(std::string_view shown) {
+    std::string said = spoken_line(shown);
+    for (const auto& [opening, closing] : notice_frames) {
+        if (const std::optional<std::string_view> words = framed(said, opening, closing)) {
+            return std::string(*words);
+        }
     }
     return said;
 }

@@ -11,6 +11,12 @@
 // other control characters, runs of blanks made one.
 std::string spoken_line(std::string_view shown);
 
+// A notice of the client's as the console shows it, as it is said: its
+// words without the frame or the line end ("Send failed" for "*** Send
+// failed ***\n", "Press F5 again to reconnect" for "[Press F5 again to
+// reconnect]\n").
+std::string spoken_notice(std::string_view shown);
+
 // "HP 45 of 60" for the caption "HP" and the reading "45/60".
 std::string spoken_reading(std::string_view caption, std::string_view reading);
 

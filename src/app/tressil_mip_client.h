@@ -96,6 +96,9 @@ class TressilMIPClient : public QObject {
     // starts a line of its own.
     void end_console_line();
     void toggle_debug();
+    // Writes a notice that answers the key just pressed (F5, Return) and
+    // says its words to screen readers at once, wherever the focus is.
+    void add_reply(std::string_view text, ColourTag tag);
 
     QWidget* master;
 

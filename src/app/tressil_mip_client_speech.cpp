@@ -1,5 +1,5 @@
-// TressilMIPClient glue: the game's speech, the review keys and the masked
-// entry's events.
+// TressilMIPClient glue: the game's speech, the review keys, the notices
+// said as replies and the masked entry's events.
 
 #include <QLineEdit>
 #include <string>
@@ -40,4 +40,11 @@ void TressilMIPClient::build_speech() {
         [this] { return label_text(hunt_label) + ". " + label_text(hunted_label); },
     };
     review_keys = new ReviewKeys(master, *game_speech, output->scrollback(), std::move(readings));
+}
+
+// Said together when both come from one key: "Send failed. Only ASCII
+// characters can be sent: é".
+void TressilMIPClient::add_reply(std::string_view text, ColourTag tag) {
+    add_output(text, tag);
+    game_speech->say(spoken_notice(text), Urgency::reply);
 }

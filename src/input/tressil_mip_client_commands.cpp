@@ -28,8 +28,8 @@ void TressilMIPClient::send_command() {
         // Not ASCII, or the socket took none of it (broken, still
         // connecting, or the server not reading for 0.1 s): nothing of it
         // went out, and the text stays to be mended or sent again.
-        add_output("*** Send failed ***\n", ColourTag::red);
-        add_output(refusal_notice(typed, *failure), ColourTag::debug);
+        add_reply("*** Send failed ***\n", ColourTag::red);
+        add_reply(refusal_notice(typed, *failure), ColourTag::debug);
     } else if (server_echoes || typed.empty()) {
         // A password, or the empty line a pager waits for: not shown and
         // not kept. The server's reply starts a line of its own, as it

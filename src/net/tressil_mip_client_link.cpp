@@ -83,8 +83,7 @@ void TressilMIPClient::press_reconnect_key() {
         reconnect();
         return;
     }
-    add_output("[Press F5 again to reconnect]\n", ColourTag::debug);
-    announcer->note_event(AnnouncementTopic::connection, "Press F5 again to reconnect");
+    add_reply("[Press F5 again to reconnect]\n", ColourTag::debug);
 }
 
 // A click while a connect is under way starts afresh: the link abandons the

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/announcer.h"
 #include "app/console/console_view.h"
+#include "app/game_speech.h"
 #include "support/linked_client.h"
 #include "support/qt_printers.h"
 
@@ -187,6 +187,9 @@ TEST_P(F5Presses, ReconnectOnlyWhenConfirmed) {
     const F5Case& row = GetParam();
     std::chrono::steady_clock::time_point now{};
     client->key_clock = [&now] { return now; };
+    // As a screen reader listens.
+    GameSpeech& speech = *client->game_speech;
+    speech.accessibility_events = [](QAccessibleEvent& /*event*/) {};
     std::optional<Peer> server;
     if (row.connected) {
         server.emplace(connect_client());
@@ -205,8 +208,9 @@ TEST_P(F5Presses, ReconnectOnlyWhenConfirmed) {
     }
     EXPECT_EQ(LinkedClient::console(), before + notices);
     if (row.notices > 0) {
-        EXPECT_EQ(client->announcer->said(), "Press F5 again to reconnect")
-            << "screen readers did not hear the notice";
+        EXPECT_TRUE(wait_until([&] {
+            return speech.said().endsWith("Press F5 again to reconnect");
+        })) << "screen readers did not hear the notice";
     }
     if (server && row.reconnects) {
         EXPECT_TRUE(server->sees_end_of_stream());

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "app/game_speech.h"
 #include "support/linked_client.h"
 #include "support/qt_printers.h"
 
@@ -48,11 +49,17 @@ TEST_F(Commands, AnEmptyLineIsSentUnshownAndBlanksAreSentAndShown) {
 }
 
 TEST_F(Commands, NonAsciiTextFailsSaysWhyAndStaysInTheEntry) {
+    // As a screen reader listens.
+    client->game_speech->accessibility_events = [](QAccessibleEvent& /*event*/) {};
     Peer server = connect_client();
     type_and_send(QString::fromUtf8("say caf\u00e9"));
     EXPECT_EQ(console_after_connect(),
               "<red>*** Send failed ***\n"
               "<debug>[Only ASCII characters can be sent: \u00e9]\n");
+    EXPECT_TRUE(wait_until([&] {
+        return client->game_speech->said() ==
+               QString::fromUtf8("Send failed. Only ASCII characters can be sent: \u00e9");
+    })) << client->game_speech->said().toStdString();
     EXPECT_EQ(entry()->text(), QString::fromUtf8("say caf\u00e9"));
     EXPECT_TRUE(client->command_history.empty());
     // The next command is the first thing on the wire.
