@@ -34,10 +34,16 @@ void TressilMIPClient::build_speech() {
     game_speech = new GameSpeech(master);
     game_speech->setObjectName("game_speech");
     game_speech->setAccessibleName("Game speech");
+    // The keys live with the window, which outlives the client: they read
+    // its widgets, never the client.
     ReviewKeys::Readings readings{
-        [this] { return bar_said(hp_bar) + ". " + bar_said(sp_bar); },
-        [this] { return spoken_war(label_text(war_label), label_text(war_timer)); },
-        [this] { return label_text(hunt_label) + ". " + label_text(hunted_label); },
+        [hp = hp_bar, sp = sp_bar] { return bar_said(hp) + ". " + bar_said(sp); },
+        [status = war_label, clock = war_timer] {
+            return spoken_war(label_text(status), label_text(clock));
+        },
+        [hunting = hunt_label, hunted = hunted_label] {
+            return label_text(hunting) + ". " + label_text(hunted);
+        },
     };
     review_keys = new ReviewKeys(master, *game_speech, output->scrollback(), std::move(readings));
 }

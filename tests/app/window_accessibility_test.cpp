@@ -14,6 +14,7 @@
 #include "app/announcer.h"
 #include "app/game_speech.h"
 #include "app/percent_bar.h"
+#include "app/review_keys.h"
 #include "app/status_panel.h"
 #include "app/value_label.h"
 #include "game/panel_labels.h"
@@ -271,6 +272,16 @@ TEST_F(Announcing, WhatIsSaidAfterTheClientIsGoneCallsNothingOfIt) {
     speaker->note_event(AnnouncementTopic::connection, "Disconnected");
     ASSERT_TRUE(wait_until([&] { return !said.empty(); }));
     EXPECT_EQ(said, std::vector<std::string>{"Disconnected"});
+}
+
+// The review keys live with the window too: they read its widgets alone.
+TEST_F(Announcing, TheReviewKeysAfterTheClientIsGoneReadTheWindowAlone) {
+    ReviewKeys* keys = client->review_keys;
+    client->update_hp_sp(45, 60, 20, 30);
+    client.reset();
+    keys->press(ReviewKeys::Key::health);
+    ASSERT_TRUE(wait_until([&] { return !said.empty(); }));
+    EXPECT_EQ(said, std::vector<std::string>{"HP 45 of 60, 75 percent. SP 20 of 30, 67 percent"});
 }
 
 }  // namespace
