@@ -18,7 +18,7 @@ void TressilMIPClient::send_command() {
         return;
     }
     if (!live) {
-        add_output("*** Not connected ***\n", ColourTag::red);
+        add_reply("*** Not connected ***\n", ColourTag::red);
     } else if (!server_echoes && is_client_command_word(typed)) {
         // Never a password, which goes to the server whatever it says.
         send_mip_identification();

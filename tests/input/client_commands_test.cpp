@@ -101,13 +101,16 @@ TEST_F(Commands, ClientWordsSendTheIdentificationInstead) {
     EXPECT_TRUE(client->command_history.empty());
 }
 
-TEST_F(Commands, NothingIsSentWhileDisconnected) {
+TEST_F(Commands, NothingIsSentWhileDisconnectedAndScreenReadersAreTold) {
+    client->game_speech->accessibility_events = [](QAccessibleEvent& /*event*/) {};
     for (const char* typed : {"look", "mip", ""}) {
         type_and_send(typed);
         EXPECT_EQ(entry()->text(), typed);
     }
     EXPECT_EQ(console(), "<red>*** Not connected ***\n*** Not connected ***\n")
         << "an empty line said something";
+    EXPECT_TRUE(wait_until([&] { return client->game_speech->said().endsWith("Not connected"); }))
+        << client->game_speech->said().toStdString();
 }
 
 TEST_F(Commands, UpAndDownKeysWalkTheHistoryAfterTheConnectionEnds) {
