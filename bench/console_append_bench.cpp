@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QWidget>
 #include <array>
+#include <random>
 #include <memory>
 #include <optional>
 #include <string>
@@ -251,6 +252,48 @@ BENCHMARK(BM_FrameOfNewRows)
     ->ArgName("stream_lines")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+
+// A frame of the end-to-end script's coloured stream, in colours drawn from
+// a palette of `colours` 24-bit colours: 250 lines of 80 columns in three
+// segments of colour each, then every row in sight painted anew. Only the
+// painting is timed, and its cost must not grow with the colours in sight
+// (tiles of glyphs kept per colour once made it do).
+void BM_FrameOfDistinctColours(benchmark::State& state) {
+    const auto colours = static_cast<std::size_t>(state.range(0));
+    std::vector<std::string> lines;
+    std::mt19937 random(5);
+    const std::string words =
+        "the orc swings at you and misses; a flame licks the walls of the arena while ";
+    for (int i = 0; i < 2000; ++i) {
+        std::string line;
+        for (int segment = 0; segment < 3; ++segment) {
+            const std::size_t colour = random() % colours;
+            line += "\x1b[38;2;" + std::to_string(colour % 256) + ";" +
+                    std::to_string(colour / 256 % 256) + ";" + std::to_string(255 - colour % 97) +
+                    "m" + words.substr(static_cast<std::size_t>(segment) * 26, 26);
+        }
+        lines.push_back(line + "(" + std::to_string(i) + ")\n");
+    }
+    OwnConsole console;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        console.begin_pass();
+        for (int i = 0; i < 250; ++i) {
+            console.append_ansi(lines[next++ % lines.size()]);
+        }
+        console.end_pass();
+        state.ResumeTiming();
+        console.view().viewport()->repaint();
+    }
+}
+BENCHMARK(BM_FrameOfDistinctColours)
+    ->ArgName("colours")
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(4096)
+    ->Arg(1 << 20)
     ->Unit(benchmark::kMicrosecond);
 
 // Prompts without line ends make one line that grows: each piece appended

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# e2e_stream.sh [CLIENT]
+# e2e_stream.sh [CLIENT [BASELINE]]
 #
 # The built client under a virtual X server (Xvfb) against a scripted server
 # on loopback (e2e_stream_server.py), the way a player sees the game: it
-# presses F5 to connect, the server sends a stream, and this prints
+# presses F5 to connect, the server sends a stream, and this prints, for each
+# of the streams E2E_STREAMS ("own coloured": the project's own stream of few
+# colours, and lines of 80 columns in random 256-colour and 24-bit colours)
 #   - paced: E2E_RATE lines/s (5000) for E2E_SECONDS (20): the client's CPU
 #     per line and share of one core, and the X server's share;
 #   - flood: E2E_FLOOD_LINES lines (200000) as fast as the client reads them:
@@ -26,7 +28,10 @@
 # the median round's, with the range of CPU per line beside it: on a shared
 # machine one run can be a quarter off the next.
 #
-# CLIENT defaults to build/test/src/app/tressil-client. The client always
+# CLIENT defaults to build/test/src/app/tressil-client. A BASELINE (another
+# build of the client, say of the commit before a change) plays every stream
+# in the same rounds as "baseline", and its ratios to the peers and this
+# client's to it are printed: before and after side by side in one run. The client always
 # connects to port 2222, so everything runs in a network namespace of its
 # own when one can be made (otherwise port 2222 must be free). Every wait is
 # bounded; the run stops by itself.
@@ -41,22 +46,24 @@ idle_seconds=${E2E_IDLE_SECONDS:-10}
 # The text cursor blinks until 10 s after the last key (F5 here), then rests:
 # the idle figure is the rest that a player's idle window spends most of its time in.
 idle_settle=${E2E_IDLE_SETTLE:-11}
+baseline=${2:-}
 [ -x "$client" ] || { echo "no client at $client"; exit 2; }
+[ -z "$baseline" ] || [ -x "$baseline" ] || { echo "no baseline client at $baseline"; exit 2; }
 
 # The X server starts before the network namespace, as in the tests.
 if [ -z "${E2E_STREAM_DISPLAY:-}" ]; then
     export E2E_STREAM_DISPLAY=1
     unset QT_QPA_PLATFORM
-    exec "$root/tests/support/x_server.sh" 1280x900x24 "$0" "$client"
+    exec "$root/tests/support/x_server.sh" 1280x900x24 "$0" "$client" $baseline
 fi
 # x_server.sh is this process's parent, and Xvfb its child.
 xserver=$(pgrep -P "$PPID" -x Xvfb | head -n 1)
 if [ -z "${E2E_STREAM_ISOLATED:-}" ]; then
     export E2E_STREAM_ISOLATED=1
     if [ "$(id -u)" -eq 0 ] && unshare --net true 2>/dev/null; then
-        exec unshare --net "$0" "$client"
+        exec unshare --net "$0" "$client" $baseline
     elif unshare --user --map-root-user --net true 2>/dev/null; then
-        exec unshare --user --map-root-user --net "$0" "$client"
+        exec unshare --user --map-root-user --net "$0" "$client" $baseline
     fi
 fi
 ip link set lo up 2>/dev/null || true
@@ -124,17 +131,19 @@ wait_quiet() {
     echo "$busy"
 }
 
-# play <mode> <numbers...>: one run of the client against one stream.
-# Prints "lines seconds client_ticks xserver_ticks rss_delta_kib".
+# play <program> <stream> <mode> <numbers...>: one run of a build of the
+# client against one stream. Prints "lines seconds client_ticks xserver_ticks
+# rss_delta_kib".
 play() {
-    local mode=$1 status=$work/$1.status
-    shift
+    local program=$1 stream=$2 mode=$3 status=$work/$3.status
+    shift 3
     : >"$status"
-    python3 "$here/e2e_stream_server.py" --port 2222 --status "$status" "$mode" "$@" &
+    python3 "$here/e2e_stream_server.py" --port 2222 --status "$status" --stream "$stream" \
+        "$mode" "$@" &
     local server=$!
     pids+=("$server")
     wait_for 30 "the server" has_word "$status" listening
-    "$client" >"$work/$mode.client.log" 2>&1 &
+    "$program" >"$work/$mode.client.log" 2>&1 &
     local pid=$!
     pids+=("$pid")
     local window
@@ -196,16 +205,17 @@ idle() {
 }
 
 
-# peer_play <mode> <command...>: one run of a terminal client in tmux against
-# one stream. Prints "lines seconds client_ticks tmux_ticks 0".
+# peer_play <stream> <mode> <command...>: one run of a terminal client in tmux
+# against one stream. Prints "lines seconds client_ticks tmux_ticks 0".
 peer_play() {
-    local mode=$1 status=$work/peer-$1.status session=e2e-peer-$$
-    shift
+    local stream=$1 mode=$2 status=$work/peer-$2.status session=e2e-peer-$$
+    shift 2
     : >"$status"
     local numbers=$flood_lines
     [ "$mode" != paced ] || numbers="$rate $seconds"
     # shellcheck disable=SC2086
-    python3 "$here/e2e_stream_server.py" --port 2222 --status "$status" "$mode" $numbers &
+    python3 "$here/e2e_stream_server.py" --port 2222 --status "$status" --stream "$stream" \
+        "$mode" $numbers &
     local server=$!
     pids+=("$server")
     wait_for 30 "the server" has_word "$status" listening
@@ -249,21 +259,31 @@ peer_command() {
     esac
 }
 
-# Each round plays every client on the paced stream, then on the flood, so
-# that a shared machine's changing load falls on them alike; each figure is
-# the median round's. Lines of $work/results: "client mode lines seconds
-# client_ticks drawing_ticks rss_delta_kib".
+# Each round plays every client on each stream paced, then flooded, so that
+# a shared machine's changing load falls on them alike; each figure is the
+# median round's. Lines of $work/results: "client mode lines seconds
+# client_ticks drawing_ticks rss_delta_kib", the mode being "paced" or
+# "flood" and the stream's name after a slash.
 rounds=${E2E_ROUNDS:-3}
+streams=${E2E_STREAMS:-own coloured}
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); $rounds rounds"
 for ((round = 1; round <= rounds; round++)); do
-    for mode in paced flood; do
-        numbers=$flood_lines
-        [ "$mode" != paced ] || numbers="$rate $seconds"
-        # shellcheck disable=SC2086
-        echo "tressil $mode $(play "$mode" $numbers)" >>"$work/results"
-        for name in "${peers[@]}"; do
-            eval "set -- $(peer_command "$name")"
-            echo "$name $mode $(peer_play "$mode" "$@")" >>"$work/results"
+    for stream in $streams; do
+        for mode in paced flood; do
+            numbers=$flood_lines
+            [ "$mode" != paced ] || numbers="$rate $seconds"
+            # shellcheck disable=SC2086
+            echo "tressil $mode/$stream $(play "$client" "$stream" "$mode" $numbers)" \
+                >>"$work/results"
+            if [ -n "$baseline" ]; then
+                # shellcheck disable=SC2086
+                echo "baseline $mode/$stream $(play "$baseline" "$stream" "$mode" $numbers)" \
+                    >>"$work/results"
+            fi
+            for name in "${peers[@]}"; do
+                eval "set -- $(peer_command "$name")"
+                echo "$name $mode/$stream $(peer_play "$stream" "$mode" "$@")" >>"$work/results"
+            done
         done
     done
 done
@@ -291,22 +311,42 @@ END {
         split(row[key, idx[int((n[key] + 1) / 2)]], f, " ")
         low = cost[key, idx[1]]; high = cost[key, idx[n[key]]]
         name = f[1]; mode = f[2]; lines = f[3]; secs = f[4]
-        share = (mode == "paced" ? seconds : secs)
+        share = (mode ~ /^paced/ ? seconds : secs)
         own[key] = per_line(f[5], lines); drawn[key] = per_line(f[6], lines)
-        drawer = (name == "tressil" ? "X server" : "tmux")
-        printf "%-7s %-6s %7.0f lines/s; client %5.2f us/line (%.2f-%.2f), %5.2f%% of a core;",
+        ours_too = (name == "tressil" || name == "baseline")
+        drawer = (ours_too ? "X server" : "tmux")
+        printf "%-7s %-14s %7.0f lines/s; client %5.2f us/line (%.2f-%.2f), %5.2f%% of a core;",
             name, mode, lines / secs, own[key], low, high, f[5] / hz / share * 100
         printf " %s %5.2f us/line, %5.2f%% of a core", drawer, drawn[key], f[6] / hz / share * 100
-        if (name == "tressil") printf "; memory %6.1f B/held line", f[7] * 1024 / lines
+        if (ours_too) printf "; memory %6.1f B/held line", f[7] * 1024 / lines
         printf "\n"
     }
     for (k = 1; k <= keys; k++) {
         key = order[k]
         split(key, f, " ")
         ours = "tressil " f[2]
-        if (f[1] == "tressil" || !(ours in own) || own[key] == 0) continue
-        printf "this client / %-6s %-6s alone %.2f, with X server / with tmux %.2f\n", f[1], f[2],
+        if (f[1] == "tressil" || f[1] == "baseline" || !(ours in own) || own[key] == 0) continue
+        printf "this client / %-6s %-14s alone %.2f, with X server / with tmux %.2f\n", f[1], f[2],
             own[ours] / own[key], (own[ours] + drawn[ours]) / (own[key] + drawn[key])
+        if (!(f[2] in best) || own[key] < best[f[2]]) best[f[2]] = own[key]
+        both = own[key] + drawn[key]
+        if (!(f[2] in best_both) || both < best_both[f[2]]) best_both[f[2]] = both
+    }
+    # Against the best peer of each stream, alone and with what draws; and
+    # against the baseline.
+    for (k = 1; k <= keys; k++) {
+        split(order[k], f, " ")
+        if ((f[1] != "tressil" && f[1] != "baseline") || !(f[2] in best)) continue
+        label = (f[1] == "tressil" ? "this client" : "baseline   ")
+        printf "%s / best peer %-14s alone %.2f, with X server / with tmux %.2f\n", label, f[2],
+            own[order[k]] / best[f[2]], (own[order[k]] + drawn[order[k]]) / best_both[f[2]]
+    }
+    for (k = 1; k <= keys; k++) {
+        split(order[k], f, " ")
+        base = "baseline " f[2]
+        if (f[1] != "tressil" || !(base in own) || own[base] == 0) continue
+        printf "this client / baseline  %-14s alone %.2f, with X server %.2f\n", f[2],
+            own[order[k]] / own[base], (own[order[k]] + drawn[order[k]]) / (own[base] + drawn[base])
     }
 }' "$work/results"
 

@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 """A scripted game server for e2e_stream.sh, on loopback only.
 
-    e2e_stream_server.py --port 2222 --status FILE paced RATE SECONDS
-    e2e_stream_server.py --port 2222 --status FILE flood LINES
+    e2e_stream_server.py --port 2222 --status FILE [--stream S] paced RATE SECONDS
+    e2e_stream_server.py --port 2222 --status FILE [--stream S] flood LINES
     e2e_stream_server.py --port 2222 --status FILE idle
 
 Takes one connection and sends it the stream: RATE lines a second in ticks of
-10 ms for SECONDS, LINES lines as fast as the client reads them, or nothing. The lines
-are what players meet after the login line: 16-colour and 256-colour SGR, UTF-8 text, now and then
-a prompt, a score line and a room line, and telnet IAC GA after every tenth
-line. The status file gets "accepted TIME" and "sent LINES TIME" (seconds
+10 ms for SECONDS, LINES lines as fast as the client reads them, or nothing.
+The stream "own" (the default) is what players meet after the login line:
+16-colour and 256-colour SGR, UTF-8 text, now and then a prompt, a score line
+and a room line. The stream "coloured" is lines of 80 columns in many colours,
+a quarter each: one of 16 colours and bold, a random 256-colour index, a
+random 24-bit foreground and background, and three segments of random
+colours; nearly every line brings colours not seen before. Both have telnet
+IAC GA after every tenth line. The status file gets "accepted TIME" and "sent LINES TIME" (seconds
 since the epoch) as they happen. The connection stays open afterwards, so
 the client keeps its lines, until the client closes it or the server is
 stopped; the server gives up by itself after --limit seconds.
@@ -17,6 +21,7 @@ stopped; the server gives up by itself after --limit seconds.
 
 import argparse
 import os
+import random
 import signal
 import socket
 import time
@@ -53,12 +58,55 @@ def line(number):
     return text.encode() + end
 
 
+WORDS = ("the", "orc", "swings", "at", "you", "and", "misses;", "a", "flame", "licks",
+         "walls", "of", "arena", "while", "crowd", "roars", "Rook", "parries", "blow",
+         "north", "gate", "hunt", "team", "red", "blue", "war", "begins", "now")
+COLUMNS = 80
+
+
+def words(rng, columns):
+    """Words of game text, exactly `columns` long."""
+    text = ""
+    while len(text) < columns:
+        text += rng.choice(WORDS) + " "
+    return text[:columns]
+
+
+def coloured_line(number):
+    """Line `number` of the coloured stream: 80 columns shown, with its line
+    end (and GA every tenth)."""
+    rng = random.Random(number)
+    tail = f" ({number})"
+    body = words(rng, COLUMNS - len(tail)) + tail
+    kind = number % 4
+    if number == 0:
+        text = "Welcome back, Rook! Last login: yesterday."
+    elif kind == 0:
+        colour = rng.choice((30, 90)) + rng.randrange(8)
+        text = f"\x1b[1;{colour}m{body}\x1b[0m"
+    elif kind == 1:
+        text = f"\x1b[38;5;{rng.randrange(256)}m{body}\x1b[0m"
+    elif kind == 2:
+        fg = ";".join(str(rng.randrange(256)) for _ in range(3))
+        bg = ";".join(str(rng.randrange(256)) for _ in range(3))
+        text = f"\x1b[38;2;{fg};48;2;{bg}m{body}\x1b[0m"
+    else:
+        cut = sorted(rng.sample(range(10, COLUMNS - 10), 2))
+        pieces = (body[:cut[0]], body[cut[0]:cut[1]], body[cut[1]:])
+        text = "".join(f"\x1b[38;5;{rng.randrange(256)}m{piece}" for piece in pieces) + "\x1b[0m"
+    end = b"\r\n" + (IAC_GA if number % 10 == 9 else b"")
+    return text.encode() + end
+
+
+STREAMS = {"own": line, "coloured": coloured_line}
+
+
 def note(status, text):
     with open(status, "a", encoding="ascii") as out:
         out.write(f"{text} {time.time():.6f}\n")
 
 
-def send_paced(conn, rate, seconds):
+def send_paced(conn, line, rate, seconds):
     per_tick = max(1, round(rate * TICK))
     ticks = round(seconds / TICK)
     start = time.monotonic()
@@ -72,7 +120,7 @@ def send_paced(conn, rate, seconds):
     return sent
 
 
-def flood_bytes(lines):
+def flood_bytes(line, lines):
     """The whole flood, made before the client connects so that the
     server's own work never paces it."""
     return b"".join(line(n) for n in range(lines))
@@ -83,6 +131,7 @@ def main():
     parser.add_argument("--port", type=int, default=2222)
     parser.add_argument("--status", required=True)
     parser.add_argument("--limit", type=float, default=300.0)
+    parser.add_argument("--stream", choices=tuple(STREAMS), default="own")
     parser.add_argument("mode", choices=("paced", "flood", "idle"))
     parser.add_argument("numbers", type=float, nargs="*")
     args = parser.parse_args()
@@ -91,14 +140,15 @@ def main():
     # as an ignored exception.
     signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
     signal.alarm(int(args.limit))
-    flood = flood_bytes(int(args.numbers[0])) if args.mode == "flood" else b""
+    stream = STREAMS[args.stream]
+    flood = flood_bytes(stream, int(args.numbers[0])) if args.mode == "flood" else b""
     with socket.create_server(("127.0.0.1", args.port)) as server:
         note(args.status, "listening")
         conn, _ = server.accept()
         with conn:
             note(args.status, "accepted")
             if args.mode == "paced":
-                sent = send_paced(conn, args.numbers[0], args.numbers[1])
+                sent = send_paced(conn, stream, args.numbers[0], args.numbers[1])
             elif args.mode == "flood":
                 conn.sendall(flood)
                 sent = int(args.numbers[0])

@@ -34,9 +34,10 @@ ensure_packages() {
     rm -f "$log"
 }
 
-# librsvg2-bin renders the icon's PNG sizes from its SVG at build time.
-build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libre2-dev libx11-dev fonts-dejavu-core
-                librsvg2-bin)
+# librsvg2-bin renders the icon's PNG sizes from its SVG at build time;
+# libutf8proc-dev gives the console characters' widths and grapheme clusters.
+build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libre2-dev libutf8proc-dev libx11-dev
+                fonts-dejavu-core librsvg2-bin)
 # x11-utils (xprop) reads the window's icon; desktop-file-utils to lintian check
 # the install and build and check the Debian package; fonts-noto-mono: the
 # console's font must hold where "monospace" resolves to a font Qt does not
@@ -45,11 +46,12 @@ build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libre2-dev libx11-
 # it with (its speech-dispatcher comes along; the test makes no sound);
 # openbox frames the window as a desktop's window manager would; libc-l10n
 # has the C library's translations, which the tests of the client's English
-# error texts must see refused.
+# error texts must see refused; fonts-wqy-microhei has CJK glyphs that the
+# console's font lacks, which Qt's fallback draws in their two cells.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool iproute2 x11-utils
                clang libclang-rt-14-dev desktop-file-utils appstream man-db file dpkg-dev lintian
                fonts-noto-mono dbus at-spi2-core python3-gi gir1.2-atspi-2.0 openbox libc-l10n
-               orca)
+               orca fonts-wqy-microhei)
 
 # clang-tidy's checks, which scripts/test --full runs over the sources.
 full_test_packages=(clang-tidy)

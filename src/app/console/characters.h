@@ -5,8 +5,9 @@
 #include <string_view>
 
 // The console holds UTF-8 text; a column is a byte offset at the start of a
-// character. A byte that starts no valid sequence (which only the client's
-// own texts could hold) is a character of its own.
+// character (laid out and hit-tested by clusters of them: cell_layout.h). A
+// byte that starts no valid sequence (which only the client's own texts
+// could hold) is a character of its own.
 
 std::size_t multi_byte_length(std::string_view text, std::size_t at);
 
@@ -14,12 +15,6 @@ std::size_t multi_byte_length(std::string_view text, std::size_t at);
 // every character is: layout steps through every character in sight.
 inline std::size_t character_length(std::string_view text, std::size_t at) {
     return static_cast<unsigned char>(text[at]) < 0x80 ? 1 : multi_byte_length(text, at);
-}
-
-// A character that the console fonts' ASCII glyphs draw as it is.
-inline bool is_printable_ascii(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte < 0x7f;
 }
 
 // The character as screen readers and the clipboard count it: in UTF-16

@@ -8,13 +8,15 @@
 #include "app/console/web_address.h"
 
 std::optional<std::string> ConsoleLinks::address_under(const QPoint& viewport_point) const {
-    const TextPosition at = panes_.position_at(viewport_point);
-    const std::optional<QRect> cell = panes_.character_rect(at);
-    if (!cell || !cell->contains(viewport_point)) {
+    // The character whose cells hold the point: the nearest edge between
+    // characters, as selecting takes, would leave the right part of each
+    // character to the one after it.
+    const std::optional<TextPosition> at = panes_.cluster_under(viewport_point);
+    if (!at) {
         return std::nullopt;
     }
-    const std::string_view line = text_.line(at.line).text;
-    const std::optional<WebAddress> found = web_address_at(line, at.column);
+    const std::string_view line = text_.line(at->line).text;
+    const std::optional<WebAddress> found = web_address_at(line, at->column);
     if (!found) {
         return std::nullopt;
     }

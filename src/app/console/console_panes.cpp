@@ -50,26 +50,25 @@ void ConsolePanes::paint(QPainter& painter, const Highlights& highlights, const 
     fill_in_strips(painter, dirty, background);
     if (!split_.shows_both_panes(space())) {
         const RowPosition top = split_.is_split() ? reading_top() : painted_end_top;
-        paint_pane(painter, area_.viewport()->rect(), top, highlights, dirty, background);
+        paint_pane(painter, area_.viewport()->rect(), top, highlights, dirty);
         return;
     }
     const QRect reading = reading_area();
     const QRect end = end_area();
     painter.save();
     painter.setClipRect(reading);
-    paint_pane(painter, reading, reading_top(), highlights, dirty, background);
+    paint_pane(painter, reading, reading_top(), highlights, dirty);
     painter.restore();
     painter.fillRect(
         QRect(0, reading.bottom() + 1, reading.width(), SplitScrollback::separator_height),
         separator_colour);
     painter.setClipRect(end);
-    paint_pane(painter, end, painted_end_top, highlights, dirty, background);
+    paint_pane(painter, end, painted_end_top, highlights, dirty);
 }
 
 void ConsolePanes::paint_pane(QPainter& painter, const QRect& pane, RowPosition top,
-                              const Highlights& highlights, const QRect& dirty,
-                              const QColor& background) const {
-    painter_.paint(painter, text_area(pane), top, highlights, dirty, background);
+                              const Highlights& highlights, const QRect& dirty) const {
+    painter_.paint(painter, text_area(pane), top, highlights, dirty);
     times_.paint(painter, pane, top, dirty);
 }
 
@@ -98,6 +97,16 @@ TextPosition ConsolePanes::position_at(const QPoint& viewport_point) const {
         return rows_.position_at(viewport_point, text_area(end_area()), end_top());
     }
     return rows_.position_at(viewport_point, text_area(reading_area()), reading_top());
+}
+
+std::optional<TextPosition> ConsolePanes::cluster_under(const QPoint& viewport_point) const {
+    if (split_.shows_both_panes(space()) && viewport_point.y() >= end_area().top()) {
+        return rows_.cluster_under(viewport_point, end_area(), end_top());
+    }
+    if (viewport_point.y() < 0 || viewport_point.y() >= reading_area().bottom() + 1) {
+        return std::nullopt;
+    }
+    return rows_.cluster_under(viewport_point, reading_area(), reading_top());
 }
 
 std::optional<QRect> ConsolePanes::character_rect(TextPosition position) const {

@@ -47,14 +47,14 @@ class ConsolePanes {
     // Where the text starts right of a pane's left edge, past the times.
     int text_left() const { return times_.width(); }
     TextPosition position_at(const QPoint& viewport_point) const;
+    std::optional<TextPosition> cluster_under(const QPoint& viewport_point) const;
     std::optional<QRect> character_rect(TextPosition position) const;
 
   private:
     // Where a pane's text goes: right of the times' column.
     QRect text_area(const QRect& pane) const { return pane.adjusted(times_.width(), 0, 0, 0); }
     void paint_pane(QPainter& painter, const QRect& pane, RowPosition top,
-                    const Highlights& highlights, const QRect& dirty,
-                    const QColor& background) const;
+                    const Highlights& highlights, const QRect& dirty) const;
 
     const QAbstractScrollArea& area_;
     const SplitScrollback& split_;

@@ -3,8 +3,8 @@
 #include <QAbstractScrollArea>
 #include <algorithm>
 #include <cmath>
-
-#include "app/console/pane_repaint.h"
+#include <utility>
+#include <vector>
 
 ConsoleRepaint::Layout ConsoleRepaint::layout() const {
     return {area_.viewport()->size(),
@@ -15,30 +15,66 @@ ConsoleRepaint::Layout ConsoleRepaint::layout() const {
             panes_.text_left()};
 }
 
+ConsoleRepaint::ConsoleRepaint(QAbstractScrollArea& area, const SplitScrollback& split,
+                               const ConsolePanes& panes, const ConsoleStyles& styles,
+                               std::function<Clock::time_point()> now)
+    : area_(area), split_(split), panes_(panes), styles_(styles), now_(std::move(now)) {
+    held_.setSingleShot(true);
+    QObject::connect(&held_, &QTimer::timeout, &held_, [this] { repaint_appended(); });
+}
+
 RowPosition ConsoleRepaint::painted_end_top() const {
     return shown_ && shown_->layout == layout() ? shown_->end_top : panes_.end_top();
 }
 
 void ConsoleRepaint::repaint_appended() {
+    if (held_.isActive()) {
+        return;  // the held frame shows the newest text when it is due
+    }
     const ShownFrame now{layout(), panes_.end_top(), panes_.space().lines.last_line};
     const QRect whole = area_.viewport()->rect();
     if (!shown_ || shown_->layout != now.layout) {
         area_.viewport()->update();
-    } else if (split_.shows_both_panes(panes_.space())) {
+        shown_ = now;
+        last_whole_.reset();
+        return;
+    }
+    std::vector<PanePlan> panes;
+    if (split_.shows_both_panes(panes_.space())) {
         const RowPosition reading_top = panes_.reading_top();
-        repaint_pane(panes_.reading_area(), reading_top, reading_top, shown_->open_line);
-        repaint_pane(panes_.end_area(), shown_->end_top, now.end_top, shown_->open_line);
+        panes.push_back(
+            plan_pane(panes_.reading_area(), reading_top, reading_top, shown_->open_line));
+        panes.push_back(plan_pane(panes_.end_area(), shown_->end_top, now.end_top,
+                                  shown_->open_line));
     } else if (split_.is_split()) {
         const RowPosition reading_top = panes_.reading_top();
-        repaint_pane(whole, reading_top, reading_top, shown_->open_line);
+        panes.push_back(plan_pane(whole, reading_top, reading_top, shown_->open_line));
     } else {
-        repaint_pane(whole, shown_->end_top, now.end_top, shown_->open_line);
+        panes.push_back(plan_pane(whole, shown_->end_top, now.end_top, shown_->open_line));
+    }
+    const bool all_new = std::any_of(panes.begin(), panes.end(),
+                                     [](const PanePlan& pane) { return pane.plan.first_row == 0; });
+    if (all_new) {
+        const Clock::time_point at = now_();
+        if (last_whole_ && at - *last_whole_ < flood_period) {
+            held_.start(std::chrono::ceil<std::chrono::milliseconds>(flood_period -
+                                                                    (at - *last_whole_)));
+            return;
+        }
+        last_whole_ = at;
+    } else {
+        last_whole_.reset();
+    }
+    for (PanePlan& pane : panes) {
+        pane.inked = inked(pane);
+        repaint_pane(pane);
     }
     shown_ = now;
 }
 
-void ConsoleRepaint::repaint_pane(const QRect& area, RowPosition old_top, RowPosition top,
-                                  std::uint64_t open_line) {
+ConsoleRepaint::PanePlan ConsoleRepaint::plan_pane(const QRect& area, RowPosition old_top,
+                                                   RowPosition top,
+                                                   std::uint64_t open_line) const {
     const int height = styles_.row_height();
     const auto pane_rows = static_cast<std::uint64_t>((area.height() + height - 1) / height);
     const RowSpan lines = panes_.space().lines;
@@ -47,11 +83,22 @@ void ConsoleRepaint::repaint_pane(const QRect& area, RowPosition old_top, RowPos
         top >= changed ? 0 : rows_between(lines, top, changed, pane_rows).value_or(pane_rows);
     const PaneRepaint plan =
         PaneRepaint::plan(pane_rows, rows_between(lines, old_top, top, pane_rows), first_changed);
-    // Right of the rows' ink, shown or to show, the pane stays background:
-    // neither moved nor painted.
-    QRect inked = area;
-    inked.setRight(std::min(
-        area.right(), std::max(panes_.ink_right(area, old_top), panes_.ink_right(area, top))));
+    return {area, old_top, top, {}, plan};
+}
+
+// Found only for a frame that is shown: it lays out every row in sight.
+QRect ConsoleRepaint::inked(const PanePlan& pane) const {
+    QRect inked = pane.area;
+    inked.setRight(std::min(pane.area.right(), std::max(panes_.ink_right(pane.area, pane.old_top),
+                                                        panes_.ink_right(pane.area, pane.top))));
+    return inked;
+}
+
+void ConsoleRepaint::repaint_pane(const PanePlan& pane) {
+    const int height = styles_.row_height();
+    const auto pane_rows = static_cast<std::uint64_t>((pane.area.height() + height - 1) / height);
+    const PaneRepaint& plan = pane.plan;
+    const QRect& inked = pane.inked;
     // Under a fractional scale rows do not start on whole device pixels:
     // pixels moved would not line up with rows drawn afresh.
     QWidget& viewport = *area_.viewport();

@@ -2,10 +2,14 @@
 
 #include <QRect>
 #include <QSize>
+#include <QTimer>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "app/console/console_panes.h"
+#include "app/console/pane_repaint.h"
 #include "app/console/row_position.h"
 #include "app/console/split_scrollback.h"
 
@@ -16,16 +20,30 @@ class QAbstractScrollArea;
 // shows the end and paints again only the rows that changed; until the next
 // frame that pane keeps its top row, so that paints in between match the
 // pixels moved.
+//
+// A frame whose every row in sight is new (more rows came than a pane
+// holds) paints the pane whole. While such frames follow one another, one
+// is shown at most every `flood_period`: text that replaces a screenful
+// faster than that cannot be read, and each such frame costs a screenful of
+// glyphs, so a stream of thousands of lines a second costs the same few
+// frames however often it is asked to show. A frame held back shows the
+// newest text when the period ends; the first frame after a pause, and
+// every frame that only moves rows, is shown at once.
 class ConsoleRepaint {
   public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds flood_period{100};
+
     ConsoleRepaint(QAbstractScrollArea& area, const SplitScrollback& split,
-                   const ConsolePanes& panes, const ConsoleStyles& styles)
-        : area_(area), split_(split), panes_(panes), styles_(styles) {}
+                   const ConsolePanes& panes, const ConsoleStyles& styles,
+                   std::function<Clock::time_point()> now = Clock::now);
 
     // The top row the pane at the end is painted from until the next frame.
     RowPosition painted_end_top() const;
     // Shows what was appended since the last frame.
     void repaint_appended();
+    // A frame of new rows is held back until its period ends.
+    bool frame_held() const { return held_.isActive(); }
 
   private:
     // What the rows of the viewport are laid out by. Dropped lines change
@@ -48,13 +66,28 @@ class ConsoleRepaint {
         std::uint64_t open_line = 0;
     };
 
+    // What a pane paints again, and where: right of its rows' ink, shown
+    // or to show (`inked`), the pane stays background.
+    struct PanePlan {
+        QRect area;
+        RowPosition old_top;
+        RowPosition top;
+        QRect inked;
+        PaneRepaint plan;
+    };
+
     Layout layout() const;
-    void repaint_pane(const QRect& area, RowPosition old_top, RowPosition top,
-                      std::uint64_t open_line);
+    PanePlan plan_pane(const QRect& area, RowPosition old_top, RowPosition top,
+                       std::uint64_t open_line) const;
+    QRect inked(const PanePlan& pane) const;
+    void repaint_pane(const PanePlan& pane);
 
     QAbstractScrollArea& area_;
     const SplitScrollback& split_;
     const ConsolePanes& panes_;
     const ConsoleStyles& styles_;
+    std::function<Clock::time_point()> now_;
     std::optional<ShownFrame> shown_;
+    std::optional<Clock::time_point> last_whole_;  // the last frame of new rows
+    QTimer held_;
 };

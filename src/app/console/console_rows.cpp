@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "app/console/characters.h"
-#include "app/console/line_wrap.h"
+#include "app/console/cell_layout.h"
 
 RowSpan ConsoleRows::span() const {
     return {text_.first_line(), text_.last_line(),
@@ -24,33 +23,44 @@ RowPosition ConsoleRows::row_of(TextPosition position) const {
     return {position.line, static_cast<std::uint64_t>(after - starts.begin() - 1)};
 }
 
-std::int64_t ConsoleRows::x_of(const Row& row, std::size_t column) const {
-    RunCursor tags(row.text.runs, row.begin);
-    const std::string_view text = row.text.text;
-    std::int64_t x = 0;
-    for (std::size_t at = row.begin; at < column && at < row.end;
-         at += character_length(text, at)) {
-        x += character_advance(text[at], styles_.advance(tags.tag_at(at)), x);
-    }
-    return x;
+RowCells ConsoleRows::cells_of(const Row& row) const {
+    return {row.text, row.begin, row.end, &cache_.metrics()};
+}
+
+std::int64_t ConsoleRows::x_of(const Row& row, std::size_t column, bool before_cluster) const {
+    return cells_of(row).x_of(column, before_cluster);
+}
+
+ConsoleRows::RowUnder ConsoleRows::row_under(const QPoint& point, const QRect& area,
+                                             RowPosition top) const {
+    const auto rows_down = static_cast<std::uint64_t>(
+        std::max(0, point.y() - area.top()) / styles_.row_height());
+    const RowSpan lines = span();
+    const RowPosition start = moved_by_rows(lines, top, 0);
+    const RowPosition under = moved_by_rows(lines, start, static_cast<std::int64_t>(rows_down));
+    return {row_at(under), std::int64_t{point.x() - area.left() - margin} * sixty_fourths,
+            rows_between(lines, start, under, rows_down) != rows_down};
 }
 
 TextPosition ConsoleRows::position_at(const QPoint& point, const QRect& area,
                                       RowPosition top) const {
-    const int rows_down = std::max(0, point.y() - area.top()) / styles_.row_height();
-    const Row row = row_at(moved_by_rows(span(), top, rows_down));
-    const std::int64_t wanted = std::int64_t{point.x() - area.left() - margin} * sixty_fourths;
-    RunCursor tags(row.text.runs, row.begin);
-    std::int64_t x = 0;
-    for (std::size_t at = row.begin; at < row.end; at += character_length(row.text.text, at)) {
-        const std::int64_t step =
-            character_advance(row.text.text[at], styles_.advance(tags.tag_at(at)), x);
-        if (wanted < x + step / 2) {
-            return {row.line, at};
-        }
-        x += step;
+    const RowUnder under = row_under(point, area, top);
+    return {under.row.line, cells_of(under.row).nearest_edge(under.x)};
+}
+
+// The pixel's middle decides, so each pixel column belongs to one cell.
+std::optional<TextPosition> ConsoleRows::cluster_under(const QPoint& point, const QRect& area,
+                                                       RowPosition top) const {
+    const RowUnder under = row_under(point, area, top);
+    if (under.below_text || point.y() < area.top()) {
+        return std::nullopt;
     }
-    return {row.line, row.end};
+    const std::optional<std::size_t> column =
+        cells_of(under.row).cluster_holding(under.x + sixty_fourths / 2);
+    if (!column) {
+        return std::nullopt;
+    }
+    return TextPosition{under.row.line, *column};
 }
 
 std::optional<QRect> ConsoleRows::character_rect(TextPosition position, const QRect& area,
@@ -64,12 +74,11 @@ std::optional<QRect> ConsoleRows::character_rect(TextPosition position, const QR
     for (int y = area.top(); y < area.bottom(); y += styles_.row_height()) {
         if (at == wanted) {
             const Row row = row_at(at);
-            const std::int64_t x = x_of(row, position.column);
+            const std::size_t begin = cluster_start(row.text.text, row.begin, position.column);
+            const std::int64_t x = x_of(row, begin);
             const std::int64_t width =
-                position.column < row.end
-                    ? x_of(row,
-                           position.column + character_length(row.text.text, position.column)) -
-                          x
+                begin < row.end
+                    ? x_of(row, begin + cluster_at(row.text.text, begin).length) - x
                     : styles_.advance(ColourTag::white);
             return QRect(area.left() + margin + static_cast<int>(pixels(x)), y,
                          std::max(1, static_cast<int>(pixels(width))), styles_.row_height());

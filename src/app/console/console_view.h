@@ -43,7 +43,8 @@ class QUrl;
 // costs what is in sight. The scroll bar counts lines. Appends are painted
 // at most once a frame (16 ms): a flood costs no paint per line, and a frame
 // that brings fewer rows than a pane holds moves the pixels already drawn
-// and paints only the rows that changed (ConsoleRepaint).
+// and paints only the rows that changed (ConsoleRepaint); frames that each
+// bring more are shown at most every 100 ms while they follow one another.
 //
 // At the bottom the view follows every append. Scrolled up, it splits
 // (SplitScrollback): the upper pane stays where the player reads while text
@@ -82,7 +83,7 @@ class ConsoleView : public QAbstractScrollArea {
 
     const Scrollback& scrollback() const { return text_; }
     // Appends not shown yet; they are within a frame (16 ms).
-    bool frame_pending() const { return frames_.frame_pending(); }
+    bool frame_pending() const { return frames_.frame_pending() || repaint_.frame_held(); }
     const ConsoleStyles& styles() const { return styles_; }
 
     // Scrolling. The reading position is the top row of the upper pane.

@@ -2,16 +2,16 @@
 
 #include <string_view>
 
-#include "app/console/characters.h"
 
 namespace {
 
 constexpr std::size_t no_blank = std::string_view::npos;
 
-// Where the row that overflows at `index` ends and the next one starts.
+// Where the row that overflows at `index` (a cluster's start) ends and the
+// next one starts.
 std::size_t next_row_start(std::string_view text, std::size_t index, std::size_t last_blank) {
-    if (is_wrap_blank(text[index])) {
-        while (index < text.size() && is_wrap_blank(text[index])) {
+    if (is_wrap_blank(text, index, cluster_at(text, index))) {
+        while (index < text.size() && is_wrap_blank(text, index, cluster_at(text, index))) {
             ++index;
         }
         return index;
@@ -30,9 +30,9 @@ std::vector<std::uint32_t> wrap_line(LineView line, const WrapMetrics& metrics, 
     std::int64_t x = 0;
     std::size_t index = from;
     while (index < text.size()) {
-        const char c = text[index];
-        const std::size_t length = character_length(text, index);
-        const std::int64_t step = character_advance(c, metrics.advance_of(tags.tag_at(index)), x);
+        const Cluster cluster = cluster_at(text, index);
+        const std::int64_t step =
+            cluster_advance(text[index], cluster, metrics.advance_of(tags.tag_at(index)), x);
         if (x + step > metrics.width && index > row_start) {
             row_start = next_row_start(text, index, last_blank);
             if (row_start == text.size()) {
@@ -44,11 +44,11 @@ std::vector<std::uint32_t> wrap_line(LineView line, const WrapMetrics& metrics, 
             x = 0;
             continue;
         }
-        if (is_wrap_blank(c)) {
+        if (is_wrap_blank(text, index, cluster)) {
             last_blank = index;
         }
         x += step;
-        index += length;
+        index += cluster.length;
     }
     return starts;
 }

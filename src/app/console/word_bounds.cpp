@@ -1,5 +1,7 @@
 #include "app/console/word_bounds.h"
 
+#include "app/console/cell_layout.h"
+
 namespace {
 
 enum class CharClass { word, blank, other };
@@ -23,7 +25,8 @@ std::pair<std::size_t, std::size_t> word_bounds(std::string_view line, std::size
     }
     const CharClass kind = class_of(line[column]);
     if (kind == CharClass::other) {
-        return {column, column + 1};
+        // The one character there, with the marks that join it.
+        return {column, column + cluster_at(line, column).length};
     }
     std::size_t begin = column;
     while (begin > 0 && class_of(line[begin - 1]) == kind) {

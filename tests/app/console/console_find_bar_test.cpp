@@ -9,6 +9,7 @@
 
 #include "app/console/console_colours.h"
 #include "app/console/console_printers.h"
+#include "app/console/logical_pixels.h"
 #include "app/console/console_view.h"
 #include "support/client_fixture.h"
 #include "support/qt_printers.h"
@@ -53,7 +54,7 @@ class ConsoleFind : public ClientFixture {
     // any glyph.
     QColor background_at(TextPosition position) const {
         const QRect cell = *console()->character_rect(position);
-        return console()->viewport()->grab().toImage().pixelColor(cell.left() + 1, cell.bottom());
+        return pixel_at(console()->viewport()->grab().toImage(), {cell.left() + 1, cell.bottom()});
     }
 };
 

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,14 +69,29 @@ class ShownConsole {
         QApplication::processEvents();
     }
 
-    // What the window holds where the widget is.
+    // What the window holds where the widget is, in device pixels. The
+    // offscreen platform's window is its backing store's image, read whole:
+    // its grabs are cut at the window's logical size, which leaves out
+    // most of it at a device pixel ratio of 2.
     QImage on_screen(const QWidget* widget) const {
-        const QPoint at = widget->mapTo(&view, QPoint(0, 0));
-        const QSize size = widget->size();
-        return view.screen()
-            ->grabWindow(view.winId(), at.x(), at.y(), size.width(), size.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
+        const QRect logical(widget->mapTo(&view, QPoint(0, 0)), widget->size());
+        QPaintDevice* device = view.backingStore()->paintDevice();
+        if (device == nullptr || device->devType() != QInternal::Image) {
+            return view.screen()
+                ->grabWindow(view.winId(), logical.x(), logical.y(), logical.width(),
+                             logical.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        }
+        const QImage& window = *static_cast<QImage*>(device);
+        const qreal ratio = window.devicePixelRatio();
+        QImage part = window
+                          .copy(QRectF(logical.left() * ratio, logical.top() * ratio,
+                                       logical.width() * ratio, logical.height() * ratio)
+                                    .toAlignedRect())
+                          .convertToFormat(QImage::Format_RGB32);
+        part.setDevicePixelRatio(ratio);
+        return part;
     }
     // Empty once what the window holds where the widget is matches the
     // widget painted afresh; else how they differ when time is up. Waits
@@ -274,6 +292,32 @@ TEST(ConsoleRepaint, TheScrollBarIsPaintedWhenItsHandleMoves) {
     console.view.scroll_by_rows(-200);
     console.settle();
     EXPECT_FALSE(console.bar_paints.rects.empty());
+}
+
+// A stream that brings more rows than the view holds at every frame paints
+// the view whole at most once a flood period (after the first such frame,
+// at once), and its newest text always shows once the stream stops.
+TEST(ConsoleRepaint, AFloodPaintsTheWholeViewAtMostOnceAPeriod) {
+    ShownConsole console({});
+    add_lines(console.view, 100);
+    console.settle();
+    console.paints.rects.clear();
+    QElapsedTimer clock;
+    clock.start();
+    for (int pass = 0; pass < 30; ++pass) {
+        add_lines(console.view, 40);
+        QApplication::processEvents();
+    }
+    const qint64 elapsed = clock.elapsed();
+    const int height = console.view.viewport()->height();
+    const auto whole = std::count_if(console.paints.rects.begin(), console.paints.rects.end(),
+                                     [&](const QRect& rect) { return rect.height() >= height; });
+    const qint64 periods = elapsed / ConsoleRepaint::flood_period.count();
+    EXPECT_LE(whole, 2 + periods) << "in " << elapsed << " ms";
+    console.settle();
+    EXPECT_EQ(console.difference_left(console.view.viewport()), "");
+    const std::uint64_t newest = console.view.scrollback().last_line() - 1;
+    EXPECT_TRUE(console.view.character_rect({newest, 0}).has_value()) << "the newest line shows";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/console/console_printers.h"
+#include "app/console/logical_pixels.h"
 #include "app/console/console_view.h"
 #include "support/wait.h"
 

@@ -128,11 +128,18 @@ class ConsolePainting : public ConsoleViewFixture {
   protected:
     QImage painted() const { return view.viewport()->grab().toImage(); }
 
+    // The device pixels of a row.
+    QRect row_pixels(const QImage& image, int row) const {
+        const int height = view.styles().row_height();
+        return device_rect(image, QRect(0, row * height, view.viewport()->width(), height)) &
+               image.rect();
+    }
+
     // The colours painted in a row other than the black background.
     std::set<QRgb> colours_in_row(const QImage& image, int row) const {
         std::set<QRgb> colours;
-        const int height = view.styles().row_height();
-        for (int y = row * height; y < (row + 1) * height && y < image.height(); ++y) {
+        const QRect pixels = row_pixels(image, row);
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb pixel = image.pixel(x, y) & 0xffffff;
                 if (pixel != 0) {
@@ -143,10 +150,11 @@ class ConsolePainting : public ConsoleViewFixture {
         return colours;
     }
 
+    // In device pixels.
     int rightmost_ink(const QImage& image, int row) const {
-        const int height = view.styles().row_height();
+        const QRect pixels = row_pixels(image, row);
         int rightmost = -1;
-        for (int y = row * height; y < (row + 1) * height; ++y) {
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 if ((image.pixel(x, y) & 0xffffff) != 0) {
                     rightmost = std::max(rightmost, x);
@@ -157,14 +165,18 @@ class ConsolePainting : public ConsoleViewFixture {
     }
 };
 
+const std::string blocks = "\xe2\x96\x88\xe2\x96\x88\xe2\x96\x88\xe2\x96\x88\xe2\x96\x88";
+
 TEST_F(ConsolePainting, EachTagInItsColour) {
     const std::pair<ColourTag, const char*> tags[] = {
         {red, "#ff4444"},    {green, "#44ff44"}, {blue, "#4444ff"},
         {yellow, "#ffff44"}, {cyan, "#44ffff"},  {magenta, "#ff44ff"},
         {white, "#ffffff"},  {black, "#ffffff"}, {debug, "#666666"},
     };
+    // Full blocks: their ink covers whole pixels in any rendering (a
+    // letter's stems are all edge under sub-pixel rendering).
     for (const auto& [tag, colour] : tags) {
-        view.append_text("HHHHHHHHHH\n", tag);
+        view.append_text(blocks + "\n", tag);
     }
     const QImage image = painted();
     for (int row = 0; row < static_cast<int>(std::size(tags)); ++row) {
@@ -187,8 +199,9 @@ TEST_F(ConsolePainting, DebugTextIsSmaller) {
 // Server colours of their own: the SGR splitting's runs as the client
 // appends them.
 TEST_F(ConsolePainting, ColoursOfTheirOwnInThatColour) {
-    const ShownText shown =
-        split_sgr("\x1b[38;5;34mHHHHHHHHHH\n\x1b[38;2;200;100;50mHHHHHHHHHH\n\x1b[91mHHHHHHHHHH\n");
+    const std::string text = "\x1b[38;5;34m" + blocks + "\n\x1b[38;2;200;100;50m" + blocks +
+                             "\n\x1b[91m" + blocks + "\n";
+    const ShownText shown = split_sgr(text);
     view.append_runs(shown.runs);
     const QImage image = painted();
     EXPECT_TRUE(colours_in_row(image, 0).contains(qRgb(0, 175, 0) & 0xffffff));
@@ -211,7 +224,7 @@ TEST_F(ConsolePainting, MultiByteCharactersTakeOneCellEach) {
             cell, 1.0)
             << "column " << column;
     }
-    const QRect first = *view.character_rect({0, 0});
+    const QRect first = device_rect(image, *view.character_rect({0, 0}));
     bool inked = false;
     for (int x = first.left(); x <= first.right(); ++x) {
         for (int y = first.top(); y <= first.bottom(); ++y) {
@@ -235,17 +248,20 @@ TEST_F(ConsolePainting, ControlCharactersTakeOneInvertedCellOnTheirLine) {
     EXPECT_NEAR(view.character_rect({0, 2})->left() - view.character_rect({0, 0})->left(), 2 * cell,
                 1.0)
         << "the control takes one cell";
-    EXPECT_EQ(image.pixelColor(control.left() + 1, control.bottom() - 1), QColor("#44ff44"));
+    EXPECT_EQ(pixel_at(image, {control.left() + 1, control.bottom() - 1}), QColor("#44ff44"));
 }
 
 // Spaces are only room: the letters after them are drawn as they are after
-// any other character, and the spaces' cells stay blank.
+// any other character, and the spaces' cells stay blank. Under sub-pixel
+// rendering a glyph's coloured fringe reaches a pixel or two into the
+// cells beside it, so the cells are compared without their edges.
 TEST_F(ConsolePainting, SpacesLeaveTheirCellsBlankAndTheLettersInPlace) {
-    view.append_text("H  H H\nHxxHxH\n", green);
+    view.append_text("H  H H\nH..H.H\n", green);
     const QImage image = painted();
+    const int edge = static_cast<int>(2 * image.devicePixelRatio());
     const auto cell_pixels = [&](std::size_t line, std::size_t column) {
-        const QRect cell = *view.character_rect({line, column});
-        return image.copy(cell);
+        return image.copy(
+            device_rect(image, *view.character_rect({line, column})).adjusted(edge, 0, -edge, 0));
     };
     for (const std::size_t column : {0U, 3U, 5U}) {
         EXPECT_EQ(cell_pixels(0, column), cell_pixels(1, column)) << "column " << column;
@@ -262,10 +278,11 @@ TEST_F(ConsolePainting, SpacesLeaveTheirCellsBlankAndTheLettersInPlace) {
     }
 }
 
-// Unmarked rows of ASCII text are copied from tiles of glyphs drawn once;
-// rows while a search is open are drawn glyph by glyph. Both give the same
-// pixels, at every zoom, beside rows that cannot be tiled (UTF-8, controls,
-// tabs, the smaller debug font, colours of the server's own).
+// A row looks the same whatever is marked elsewhere: drawn with a find open
+// that matches nothing, every row gives the pixels it gave without one, at
+// every zoom, in every kind of text (ASCII in each tag, the smaller debug
+// font, colours of the server's own, UTF-8, controls, tabs, wide and
+// combined characters, emoji).
 // Words past ASCII whose characters the console's font has.
 const char* const utf8_words =
     "\xc3\x96"
@@ -273,7 +290,7 @@ const char* const utf8_words =
     "chter sagt \xc2\xab"
     "bonjour\xc2\xbb caf\xc3\xa9 se\xc3\xb1or\n";
 
-TEST_F(ConsolePainting, RowsFromTilesAreThePixelsOfRowsDrawnGlyphByGlyph) {
+TEST_F(ConsolePainting, RowsLookTheSameWhileAFindIsOpen) {
     std::string ascii;
     for (char c = ' '; c < 0x7f; ++c) {
         ascii += c;
@@ -284,36 +301,35 @@ TEST_F(ConsolePainting, RowsFromTilesAreThePixelsOfRowsDrawnGlyphByGlyph) {
     view.append_runs(split_sgr("\x1b[38;5;208mA flame\x1b[0m licks at \x1b[38;2;9;200;90mthe "
                                "walls\x1b[1;31m (12)\n")
                          .runs);
-    view.append_text("caf\xc3\xa9 \x01 tab\there\n", white);
-    view.append_text("plain words and   spaces\n", white);
+    view.append_text("caf\xc3\xa9 \x01 tab\there e\xcc\x81t\xc3\xa9\n", white);
     for (const ColourTag tag : {white, red, debug}) {
         view.append_text(utf8_words, tag);
     }
-    view.append_text("\xe6\xbc\xa2\xe5\xad\x97 \xf0\x9f\x98\x80 and \xe2\x9c\x93\n", white);
+    view.append_text("\xe6\xbc\xa2\xe5\xad\x97 \xf0\x9f\x98\x80 and \xe2\x9c\x93 "
+                     "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd \xef\xbc\xa1\xef\xbc\xa2\n",
+                     white);
     for (const int zoom : {0, 1, 2, -1, -2}) {
         view.reset_zoom();
         for (int step = 0; step < std::abs(zoom); ++step) {
             zoom > 0 ? view.zoom_in() : view.zoom_out();
         }
         QApplication::processEvents();
-        const QImage tiled = painted();
+        const QImage plain = painted();
         ASSERT_FALSE(view.set_find_text("~~~~~~~~"));
-        const QImage drawn = painted();
+        const QImage finding = painted();
         view.set_find_text("");
-        EXPECT_EQ(tiled, drawn) << "zoom " << zoom;
+        EXPECT_EQ(plain, finding) << "zoom " << zoom;
     }
 }
 
-// Painted straight into an image, as into a window's backing store: the ink
-// lands where drawing puts it, at any offset, and nothing is written outside
-// the part being painted.
-TEST_F(ConsolePainting, InkWrittenIntoAnImageIsThePixelsDrawnGlyphByGlyph) {
+// Painted into an image of any format at any offset, as into a window's
+// backing store: nothing is written outside the part being painted.
+TEST_F(ConsolePainting, NothingIsPaintedOutsideThePartAskedFor) {
     for (const ColourTag tag : {white, red, debug}) {
         view.append_text("The orc hits you! {[(@#$%^&*)]} ~ |/\\| gjpqy WM_ Tressil\n", tag);
         view.append_text(utf8_words, tag);
     }
-    view.append_runs(
-        split_sgr("\x1b[38;5;208mA flame\x1b[0m licks \x1b[38;2;9;200;90mthe walls\n").runs);
+    view.append_text("\xe6\xbc\xa2\xe5\xad\x97 \xf0\x9f\x98\x80\n", white);
     QApplication::processEvents();
     const QRgb untouched = qRgb(1, 2, 3);
     const auto rendered = [&](QImage::Format format, QPoint offset, const QRegion& region) {
@@ -326,55 +342,53 @@ TEST_F(ConsolePainting, InkWrittenIntoAnImageIsThePixelsDrawnGlyphByGlyph) {
     const struct {
         QImage::Format format;
         QPoint offset;
-        QRegion region;
     } cases[] = {
-        {QImage::Format_ARGB32_Premultiplied, {0, 0}, {}},
-        {QImage::Format_RGB32, {7, 13}, {}},
-        {QImage::Format_RGB32, {5, 2}, parts},
-        {QImage::Format_RGB16, {0, 0}, {}},
-        {QImage::Format_RGB30, {0, 0}, {}},
+        {QImage::Format_ARGB32_Premultiplied, {0, 0}},
+        {QImage::Format_RGB32, {7, 13}},
+        {QImage::Format_RGB16, {5, 2}},
+        {QImage::Format_RGB30, {0, 0}},
     };
-    for (const auto& [format, offset, region] : cases) {
-        const QImage tiled = rendered(format, offset, region);
-        ASSERT_FALSE(view.set_find_text("~~~~~~~~"));
-        const QImage drawn = rendered(format, offset, region);
-        view.set_find_text("");
-        EXPECT_EQ(tiled, drawn) << "format " << format << " at " << offset.x() << "," << offset.y();
-        if (!region.isEmpty()) {
-            // The region's corner is rendered at the offset.
-            const QPoint shift = offset - region.boundingRect().topLeft();
-            const QRegion outside = QRegion(tiled.rect()) - region.translated(shift);
-            for (const QRect& rect : outside) {
-                for (int y = rect.top(); y <= rect.bottom(); ++y) {
-                    for (int x = rect.left(); x <= rect.right(); ++x) {
-                        ASSERT_EQ(tiled.pixel(x, y), untouched)
-                            << x << "," << y << " format " << format;
-                    }
+    for (const auto& [format, offset] : cases) {
+        QImage filled(1, 1, format);
+        filled.fill(untouched);
+        const QRgb kept = filled.pixel(0, 0);  // as the format holds it
+        const QImage image = rendered(format, offset, parts);
+        const QPoint shift = offset - parts.boundingRect().topLeft();
+        const QRegion outside = QRegion(image.rect()) - parts.translated(shift);
+        for (const QRect& rect : outside) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    ASSERT_EQ(image.pixel(x, y), kept) << x << "," << y << " format " << format;
                 }
             }
         }
     }
 }
 
-// What the window shows, painted through its backing store as a frame is:
-// the viewport sits inside the console's frame, and Qt clips the painting to
-// what it repaints.
-TEST_F(ConsolePainting, TheWindowShowsThePixelsDrawnGlyphByGlyph) {
-    for (const ColourTag tag : {white, green, debug}) {
-        view.append_text("You parry the blow and step back towards the door. (42)\n", tag);
-        view.append_text(utf8_words, tag);
+// Glyphs are blended as the desktop asks: with coloured fringes under a
+// fontconfig that asks for sub-pixel rendering (CI runs these tests under
+// one, TRESSIL_EXPECT_SUBPIXEL=1), grayscale otherwise (=0); wide and
+// combined characters alike.
+TEST_F(ConsolePainting, GlyphsBlendAsTheDesktopAsks) {
+    const QByteArray expected = qgetenv("TRESSIL_EXPECT_SUBPIXEL");
+    if (expected.isEmpty()) {
+        GTEST_SKIP() << "the desktop's choice is not known";
     }
-    QApplication::processEvents();
-    const auto shown = [&] {
-        view.viewport()->repaint();
-        return view.screen()->grabWindow(view.winId()).toImage();
-    };
-    const QImage tiled = shown();
-    ASSERT_FALSE(view.set_find_text("~~~~~~~~"));
-    const QImage drawn = shown();
-    view.set_find_text("");
-    ASSERT_FALSE(tiled.isNull());
-    EXPECT_EQ(tiled, drawn);
+    view.append_text("Hello World e\xcc\x81 \xe6\xbc\xa2\xe5\xad\x97\n", white);
+    const QImage image = painted();
+    int fringed = 0;
+    const QRect row = row_pixels(image, 0);
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            fringed += qRed(pixel) != qBlue(pixel) ? 1 : 0;
+        }
+    }
+    if (expected == "1") {
+        EXPECT_GT(fringed, 20) << "no sub-pixel rendering";
+    } else {
+        EXPECT_EQ(fringed, 0) << "white text with coloured pixels";
+    }
 }
 
 // A CR (of a line that ended LF CR) draws nothing and takes no room.

@@ -73,13 +73,16 @@ const WrapCase wrap_cases[] = {
      "\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80",
      2,
      {"\xe2\x94\x80\xe2\x94\x80", "\xe2\x94\x80"}},
-    {"four_byte_character_is_one_cell",
-     "\xf0\x9f\x98\x80"
-     "ab",
-     2,
-     {"\xf0\x9f\x98\x80"
-      "a",
-      "b"}},
+    {"emoji_takes_two_cells", "\xf0\x9f\x98\x80" "ab", 2, {"\xf0\x9f\x98\x80", "ab"}},
+    {"wide_character_at_the_edge_goes_to_the_next_row", "ab\xe6\xbc\xa2", 3,
+     {"ab", "\xe6\xbc\xa2"}},
+    {"cjk_breaks_between_characters", "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97", 4,
+     {"\xe6\xbc\xa2\xe5\xad\x97", "\xe6\xbc\xa2\xe5\xad\x97"}},
+    {"combining_accent_shares_its_letters_cell", "abe\xcc\x81", 3, {"abe\xcc\x81"}},
+    {"combining_accent_goes_with_its_letter", "abce\xcc\x81", 3, {"abc", "e\xcc\x81"}},
+    {"emoji_with_a_modifier_is_one_cluster", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbdx", 2,
+     {"\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", "x"}},
+    {"space_with_a_mark_is_no_blank", "ab \xcc\x81" "cd", 3, {"ab \xcc\x81", "cd"}},
     {"hunt_repeated", "Hunt: Hunt: Hunt: Hunt: ", 13, {"Hunt: Hunt: ", "Hunt: Hunt: "}},
 };
 
@@ -110,8 +113,10 @@ std::string visible_part(const std::string& row) {
 
 std::int64_t width_of(const std::string& row, std::int64_t advance) {
     std::int64_t x = 0;
-    for (const char c : row) {
-        x += character_advance(c, advance, x);
+    for (std::size_t at = 0; at < row.size();) {
+        const Cluster cluster = cluster_at(row, at);
+        x += cluster_advance(row[at], cluster, advance, x);
+        at += cluster.length;
     }
     return x;
 }
