@@ -101,12 +101,12 @@ TextPosition ConsolePanes::position_at(const QPoint& viewport_point) const {
 
 std::optional<TextPosition> ConsolePanes::cluster_under(const QPoint& viewport_point) const {
     if (split_.shows_both_panes(space()) && viewport_point.y() >= end_area().top()) {
-        return rows_.cluster_under(viewport_point, end_area(), end_top());
+        return rows_.cluster_under(viewport_point, text_area(end_area()), end_top());
     }
     if (viewport_point.y() < 0 || viewport_point.y() >= reading_area().bottom() + 1) {
         return std::nullopt;
     }
-    return rows_.cluster_under(viewport_point, reading_area(), reading_top());
+    return rows_.cluster_under(viewport_point, text_area(reading_area()), reading_top());
 }
 
 std::optional<QRect> ConsolePanes::character_rect(TextPosition position) const {

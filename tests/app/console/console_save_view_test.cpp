@@ -335,28 +335,33 @@ TEST_F(ConsoleLinks, CtrlClickOpensHttpAndHttpsAndNothingElse) {
 // Every pixel of an address opens it, after wide characters too: the
 // character whose cell holds the point decides, not the nearest edge
 // between characters (which left the right part of each character to the
-// next, so its right 3 px or so opened nothing).
+// next, so its right 3 px or so opened nothing). With the times shown the
+// text, and so each address, starts right of their column.
 TEST_F(ConsoleLinks, EveryPixelOfAnAddressOpensIt) {
     const std::string address = "https://example.org/path";
     view.append_text("\n\xe6\xbc\xa2\xe5\xad\x97 go " + address + " now\n", ColourTag::white);
     wait_for_frame();
     const std::uint64_t line = view.scrollback().last_line() - 1;
-    const std::size_t cells_before = 8;  // two wide characters, " go "
-    const double cell = pixels(view.styles().advance(ColourTag::white));
-    const double left = ConsoleRows::margin + cells_before * cell;
-    const double right = left + static_cast<double>(address.size()) * cell;
-    const int y = point_before({line, 0}).y();
-    // The pixels whose middle lies in the address's cells.
-    const int first = static_cast<int>(std::ceil(left - 0.5));
-    const int last = static_cast<int>(std::ceil(right - 0.5)) - 1;
-    for (int x = first - 2; x <= last + 2; ++x) {
-        opened.clear();
-        press({x, y}, Qt::ControlModifier);
-        release({x, y});
-        if (x >= first && x <= last) {
-            EXPECT_EQ(opened, std::vector<std::string>{address}) << "pixel " << x;
-        } else {
-            EXPECT_TRUE(opened.empty()) << "pixel " << x << " is a space's";
+    for (const bool times : {false, true}) {
+        SCOPED_TRACE(times ? "times shown" : "times hidden");
+        view.set_times_shown(times);
+        const std::size_t cells_before = 8;  // two wide characters, " go "
+        const double cell = pixels(view.styles().advance(ColourTag::white));
+        const double left = view.character_rect({line, 0})->left() + cells_before * cell;
+        const double right = left + static_cast<double>(address.size()) * cell;
+        const int y = point_before({line, 0}).y();
+        // The pixels whose middle lies in the address's cells.
+        const int first = static_cast<int>(std::ceil(left - 0.5));
+        const int last = static_cast<int>(std::ceil(right - 0.5)) - 1;
+        for (int x = first - 2; x <= last + 2; ++x) {
+            opened.clear();
+            press({x, y}, Qt::ControlModifier);
+            release({x, y});
+            if (x >= first && x <= last) {
+                EXPECT_EQ(opened, std::vector<std::string>{address}) << "pixel " << x;
+            } else {
+                EXPECT_TRUE(opened.empty()) << "pixel " << x << " is a space's";
+            }
         }
     }
 }
