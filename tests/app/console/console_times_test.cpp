@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QToolTip>
+#include <algorithm>
 
 #include "app/console/console_view_support.h"
 
@@ -24,11 +25,17 @@ class ConsoleTimesShown : public ConsoleViewFixture {
 
     QImage painted() const { return view.viewport()->grab().toImage(); }
 
-    // Columns of the viewport where a row has ink, left of `right`.
-    bool inked(const QImage& image, int row, int left, int right) const {
+    // The device pixels of a row between two logical columns.
+    QRect row_pixels(const QImage& image, int row, int left, int right) const {
         const int height = view.styles().row_height();
-        for (int y = row * height; y < (row + 1) * height; ++y) {
-            for (int x = left; x < right; ++x) {
+        return device_rect(image, QRect(left, row * height, right - left, height)) & image.rect();
+    }
+
+    // Whether a row has ink between two logical columns.
+    bool inked(const QImage& image, int row, int left, int right) const {
+        const QRect pixels = row_pixels(image, row, left, right);
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
                 if ((image.pixel(x, y) & 0xffffff) != 0) {
                     return true;
                 }
@@ -81,15 +88,23 @@ TEST_F(ConsoleTimesShown, OnTheFirstRowOfEachLineInGrey) {
     EXPECT_TRUE(inked(image, last_row_of_long + 1, 0, column_right)) << "the open line has text";
     EXPECT_FALSE(inked(image, last_row_of_long + 2, 0, image.width())) << "below the text";
 
+    // Grey on black: under sub-pixel rendering each channel of a pixel
+    // blends on its own, and the filter spreads a stroke over its
+    // neighbours, so the time's pixels need not be grey themselves; but none
+    // is brighter than the grey, and the strokes come near it.
     const QColor grey = view.styles().style(ColourTag::debug).colour;
-    bool grey_seen = false;
-    const int height = view.styles().row_height();
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < column_right; ++x) {
-            grey_seen = grey_seen || (image.pixel(x, y) & 0xffffff) == (grey.rgb() & 0xffffff);
+    int brightest = 0;
+    const QRect time = row_pixels(image, 0, 0, column_right);
+    for (int y = time.top(); y <= time.bottom(); ++y) {
+        for (int x = time.left(); x <= time.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            ASSERT_LE(pixel.red(), grey.red()) << x << "," << y;
+            ASSERT_LE(pixel.green(), grey.green()) << x << "," << y;
+            ASSERT_LE(pixel.blue(), grey.blue()) << x << "," << y;
+            brightest = std::max({brightest, pixel.red(), pixel.green(), pixel.blue()});
         }
     }
-    EXPECT_TRUE(grey_seen);
+    EXPECT_GE(brightest, grey.red() * 9 / 10);
 }
 
 TEST_F(ConsoleTimesShown, TheTextWrapsInTheRoomLeft) {
