@@ -17,9 +17,9 @@
 #include <QTextBlock>
 #include <QWidget>
 #include <array>
-#include <random>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/console/console_view.h"

@@ -13,10 +13,9 @@ struct CodePoint {
 
 CodePoint decode(std::string_view text, std::size_t at) {
     CodePoint point;
-    const utf8proc_ssize_t length =
-        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
-                         static_cast<utf8proc_ssize_t>(std::min<std::size_t>(4, text.size() - at)),
-                         &point.value);
+    const utf8proc_ssize_t length = utf8proc_iterate(
+        reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
+        static_cast<utf8proc_ssize_t>(std::min<std::size_t>(4, text.size() - at)), &point.value);
     if (length <= 0 || point.value < 0) {
         return {-1, 1};
     }
@@ -65,8 +64,8 @@ Cluster cluster_past_ascii(std::string_view text, std::size_t at) {
         if (next.value == emoji_presentation && cells == 1) {
             cells = 2;
         }
-        pair_of_flags = pair_of_flags || (is_regional_indicator(previous) &&
-                                          is_regional_indicator(next.value));
+        pair_of_flags =
+            pair_of_flags || (is_regional_indicator(previous) && is_regional_indicator(next.value));
         previous = next.value;
         end += next.length;
     }

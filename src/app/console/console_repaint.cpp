@@ -44,8 +44,8 @@ void ConsoleRepaint::repaint_appended() {
         const RowPosition reading_top = panes_.reading_top();
         panes.push_back(
             plan_pane(panes_.reading_area(), reading_top, reading_top, shown_->open_line));
-        panes.push_back(plan_pane(panes_.end_area(), shown_->end_top, now.end_top,
-                                  shown_->open_line));
+        panes.push_back(
+            plan_pane(panes_.end_area(), shown_->end_top, now.end_top, shown_->open_line));
     } else if (split_.is_split()) {
         const RowPosition reading_top = panes_.reading_top();
         panes.push_back(plan_pane(whole, reading_top, reading_top, shown_->open_line));
@@ -57,8 +57,8 @@ void ConsoleRepaint::repaint_appended() {
     if (all_new) {
         const Clock::time_point at = now_();
         if (last_whole_ && at - *last_whole_ < flood_period) {
-            held_.start(std::chrono::ceil<std::chrono::milliseconds>(flood_period -
-                                                                    (at - *last_whole_)));
+            held_.start(
+                std::chrono::ceil<std::chrono::milliseconds>(flood_period - (at - *last_whole_)));
             return;
         }
         last_whole_ = at;
@@ -73,8 +73,7 @@ void ConsoleRepaint::repaint_appended() {
 }
 
 ConsoleRepaint::PanePlan ConsoleRepaint::plan_pane(const QRect& area, RowPosition old_top,
-                                                   RowPosition top,
-                                                   std::uint64_t open_line) const {
+                                                   RowPosition top, std::uint64_t open_line) const {
     const int height = styles_.row_height();
     const auto pane_rows = static_cast<std::uint64_t>((area.height() + height - 1) / height);
     const RowSpan lines = panes_.space().lines;

@@ -33,8 +33,8 @@ std::int64_t ConsoleRows::x_of(const Row& row, std::size_t column, bool before_c
 
 ConsoleRows::RowUnder ConsoleRows::row_under(const QPoint& point, const QRect& area,
                                              RowPosition top) const {
-    const auto rows_down = static_cast<std::uint64_t>(
-        std::max(0, point.y() - area.top()) / styles_.row_height());
+    const auto rows_down =
+        static_cast<std::uint64_t>(std::max(0, point.y() - area.top()) / styles_.row_height());
     const RowSpan lines = span();
     const RowPosition start = moved_by_rows(lines, top, 0);
     const RowPosition under = moved_by_rows(lines, start, static_cast<std::int64_t>(rows_down));
@@ -77,9 +77,8 @@ std::optional<QRect> ConsoleRows::character_rect(TextPosition position, const QR
             const std::size_t begin = cluster_start(row.text.text, row.begin, position.column);
             const std::int64_t x = x_of(row, begin);
             const std::int64_t width =
-                begin < row.end
-                    ? x_of(row, begin + cluster_at(row.text.text, begin).length) - x
-                    : styles_.advance(ColourTag::white);
+                begin < row.end ? x_of(row, begin + cluster_at(row.text.text, begin).length) - x
+                                : styles_.advance(ColourTag::white);
             return QRect(area.left() + margin + static_cast<int>(pixels(x)), y,
                          std::max(1, static_cast<int>(pixels(width))), styles_.row_height());
         }

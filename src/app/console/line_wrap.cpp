@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-
 namespace {
 
 constexpr std::size_t no_blank = std::string_view::npos;

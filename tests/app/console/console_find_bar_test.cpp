@@ -9,8 +9,8 @@
 
 #include "app/console/console_colours.h"
 #include "app/console/console_printers.h"
-#include "app/console/logical_pixels.h"
 #include "app/console/console_view.h"
+#include "app/console/logical_pixels.h"
 #include "support/client_fixture.h"
 #include "support/qt_printers.h"
 

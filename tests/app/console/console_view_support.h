@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/console/console_printers.h"
-#include "app/console/logical_pixels.h"
 #include "app/console/console_view.h"
+#include "app/console/logical_pixels.h"
 #include "support/wait.h"
 
 // A console on a window of its own, shown on the offscreen platform, with

@@ -305,9 +305,10 @@ TEST_F(ConsolePainting, RowsLookTheSameWhileAFindIsOpen) {
     for (const ColourTag tag : {white, red, debug}) {
         view.append_text(utf8_words, tag);
     }
-    view.append_text("\xe6\xbc\xa2\xe5\xad\x97 \xf0\x9f\x98\x80 and \xe2\x9c\x93 "
-                     "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd \xef\xbc\xa1\xef\xbc\xa2\n",
-                     white);
+    view.append_text(
+        "\xe6\xbc\xa2\xe5\xad\x97 \xf0\x9f\x98\x80 and \xe2\x9c\x93 "
+        "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd \xef\xbc\xa1\xef\xbc\xa2\n",
+        white);
     for (const int zoom : {0, 1, 2, -1, -2}) {
         view.reset_zoom();
         for (int step = 0; step < std::abs(zoom); ++step) {
