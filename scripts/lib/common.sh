@@ -47,11 +47,13 @@ build_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libre2-dev libutf8
 # openbox frames the window as a desktop's window manager would; libc-l10n
 # has the C library's translations, which the tests of the client's English
 # error texts must see refused; fonts-wqy-microhei has CJK glyphs that the
-# console's font lacks, which Qt's fallback draws in their two cells.
+# console's font lacks, which Qt's fallback draws in their two cells; the
+# DAMAGE and XTEST headers build the watch that times the first pixels of
+# what arrives (bench/first_pixels.sh).
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool iproute2 x11-utils
                clang libclang-rt-14-dev desktop-file-utils appstream man-db file dpkg-dev lintian
                fonts-noto-mono dbus at-spi2-core python3-gi gir1.2-atspi-2.0 openbox libc-l10n
-               orca fonts-wqy-microhei)
+               orca fonts-wqy-microhei libxdamage-dev libxtst-dev)
 
 # clang-tidy's checks, which scripts/test --full runs over the sources.
 full_test_packages=(clang-tidy)
