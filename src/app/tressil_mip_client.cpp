@@ -3,6 +3,7 @@
 #include "app/tressil_mip_client.h"
 
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 
@@ -57,7 +58,9 @@ TressilMIPClient::TressilMIPClient(QWidget* master_window)
 }
 
 // The reader must not go on receiving once the window is gone, not even
-// during the program's exit; the link stops before the widgets go.
+// during the program's exit; the link stops before the widgets go. The
+// queue's wake may close with the link, so its notifier goes first.
 TressilMIPClient::~TressilMIPClient() {
     link.stop();
+    delete queue_wake;
 }

@@ -5,9 +5,10 @@
 //
 // The road of a byte from the server: a background reader (src/net) receives
 // a chunk on the socket, its StreamFramer cuts it into "line" and "prompt"
-// events, and the reader posts them as one batch to message_queue. Every
-// 50 ms the poll on the UI thread (process_queue, driving the plain
-// QueuePoll) takes the waiting events in order: lines and prompts go to
+// events, and the reader posts them as one batch to message_queue. A post to
+// the empty queue wakes the UI thread, whose poll (process_queue, driving the
+// plain QueuePoll) takes the waiting events in order at once after a pause,
+// at the poll's 50 ms pace while text keeps streaming: lines and prompts go to
 // process_line and process_prompt (src/game), which pull MIP packets out and
 // apply them to player_state and the status panel, detect the login, show
 // the text in the console with its ANSI colours (add_output_ansi, src/app)
@@ -64,6 +65,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSocketNotifier;
 class QString;
 class QTimer;
 class QWidget;
@@ -228,6 +230,7 @@ class TressilMIPClient : public QObject {
     class PollHandlers;
     LinkHost link_host();
     void start_session(const std::string& host, int port);
+    void watch_queue();
     void show_disconnected();
     // The button reads "Reconnect" from the first connect on, and F5 keeps
     // its key.
@@ -235,6 +238,8 @@ class TressilMIPClient : public QObject {
 
     BellLimiter bell_limiter;
     QTimer* poll_timer = nullptr;
+    // Readable once a reader posts to the empty queue.
+    QSocketNotifier* queue_wake = nullptr;
 
     QWidget* build_top_bar();
     QWidget* build_main_area();

@@ -7,8 +7,14 @@
 #include <mutex>
 #include <utility>
 
+#include "net/wakeup.h"
+
 // First-in first-out queue between threads: readers post, the UI thread
 // takes. Values are moved in and out; nothing is shared by reference.
+//
+// A post to an empty queue signals `wakeup()`, so the consumer can sleep
+// until there is something to take instead of looking on a timer; posts to
+// a queue that still holds values need not wake it again.
 //
 // The queue also keeps count of the bytes that wait for the consumer: each
 // value weighs what `Weight` says, which counts from its post until the
@@ -21,10 +27,19 @@ class MessageQueue {
 
     void post(T value) {
         const std::size_t bytes = weight_of(value);
-        const std::lock_guard lock(mutex_);
-        items_.push_back(std::move(value));
-        waiting_bytes_ += bytes;
+        bool was_empty = false;
+        {
+            const std::lock_guard lock(mutex_);
+            was_empty = items_.empty();
+            items_.push_back(std::move(value));
+            waiting_bytes_ += bytes;
+        }
+        if (was_empty) {
+            wakeup_.signal();
+        }
     }
+
+    const Wakeup& wakeup() const { return wakeup_; }
 
     // Takes the oldest value into `out`; false when the queue is empty. Its
     // bytes still count until they are released.
@@ -79,4 +94,5 @@ class MessageQueue {
     std::deque<T> items_;
     std::size_t waiting_bytes_ = 0;
     int producers_waiting_ = 0;
+    Wakeup wakeup_;
 };

@@ -73,8 +73,10 @@ std::optional<std::chrono::milliseconds> QueuePoll::run_pass(PollHandler& handle
                                                              const Clock& now) {
     const auto pass_start = now();
     bool drained = false;
+    handed_over_ = false;
     while (!drained && now() - pass_start < pass_budget) {
         drained = !handle_next(handler);
+        handed_over_ = handed_over_ || !drained;
     }
     if (in_hand_.done()) {
         // Let go of the handled batch at once: it may hold a long line.

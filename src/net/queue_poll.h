@@ -56,6 +56,8 @@ class QueuePoll {
     // next: at once while events are left, after `period` while connected,
     // otherwise never.
     std::optional<std::chrono::milliseconds> run_pass(PollHandler& handler, const Clock& now);
+    // Whether the last pass handed anything over.
+    bool handed_over() const { return handed_over_; }
 
   private:
     bool handle_next(PollHandler& handler);
@@ -72,4 +74,5 @@ class QueuePoll {
     std::uint64_t in_hand_connection_ = 0;
     std::uint64_t current_ = 0;
     std::uint64_t opened_ = 0;
+    bool handed_over_ = false;
 };

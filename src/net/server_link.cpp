@@ -118,7 +118,11 @@ std::optional<std::chrono::milliseconds> ServerLink::run_pass(PollHandler& handl
     if (socket_) {
         socket_->send_rest();
     }
-    return poll_.run_pass(handler, now);
+    const auto next = poll_.run_pass(handler, now);
+    if (poll_.handed_over()) {
+        wake_pacing_.handed_over(now());
+    }
+    return next;
 }
 
 void ServerLink::stop() {

@@ -17,6 +17,7 @@
 #include "net/poll_handler.h"
 #include "net/queue_poll.h"
 #include "net/reader.h"
+#include "net/wake_pacing.h"
 
 // How the link reaches the UI thread and the outside world. The client gives
 // its event loop's; tests give their own, to run the UI side by hand.
@@ -74,6 +75,11 @@ class ServerLink {
     // UI thread, and the poll keeps its period.
     std::optional<std::chrono::milliseconds> run_pass(PollHandler& handler,
                                                       const QueuePoll::Clock& now);
+    // A reader posted to the empty queue: how long after `now` the pass that
+    // hands its events over is to run (see WakePacing).
+    std::chrono::milliseconds woken(std::chrono::steady_clock::time_point now) const {
+        return wake_pacing_.delay(now);
+    }
 
     // For good: abandons a connect under way, marks the client not connected
     // and stops the socket, so its reader ends within one receive time-out.
@@ -101,6 +107,7 @@ class ServerLink {
     bool logged_in_ = false;
     std::shared_ptr<ReaderQueue> queue_ = std::make_shared<ReaderQueue>();
     QueuePoll poll_{queue_, connected_};
+    WakePacing wake_pacing_;
 
     // The connect under way, which one it is (older outcomes are stale),
     // who hears its outcome and what waits for it.

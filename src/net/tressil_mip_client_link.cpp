@@ -1,10 +1,11 @@
 // TressilMIPClient glue: the connect action's dialog, labels and console messages, and the
-// queue poll's timer.
+// queue poll's timer and wake.
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <optional>
 #include <string>
@@ -113,12 +114,35 @@ void TressilMIPClient::start_session(const std::string& host, int port) {
     // One poll chain at a time: restarting the single timer replaces any
     // pass already waiting.
     poll_timer->start(QueuePoll::period);
+    watch_queue();
     add_output("Connected to " + host + ":" + std::to_string(port) + "\n", ColourTag::green);
     add_output("MIP Enhanced Client Ready\n", ColourTag::cyan);
     add_output("[MIP identification will be sent after login]\n", ColourTag::debug);
     // The first start's hint has done its work.
     cmd_entry->setPlaceholderText({});
     cmd_entry->setFocus();
+}
+
+// A reader that posts to the empty queue wakes the UI thread, which hands
+// the text over at once after a pause, or brings the poll's next pass
+// forward while text keeps coming (see WakePacing); the poll goes on for
+// what no post announces (a write's rest, a pass that left events, the end
+// of a connect). Without the wake's descriptor the poll alone serves.
+void TressilMIPClient::watch_queue() {
+    const Wakeup& wakeup = message_queue->wakeup();
+    if (queue_wake != nullptr || wakeup.descriptor() < 0) {
+        return;
+    }
+    queue_wake = new QSocketNotifier(wakeup.descriptor(), QSocketNotifier::Read, this);
+    QObject::connect(queue_wake, &QSocketNotifier::activated, this, [this] {
+        message_queue->wakeup().clear();
+        const std::chrono::milliseconds delay = link.woken(poll_clock());
+        if (delay == std::chrono::milliseconds::zero()) {
+            process_queue();
+        } else if (!poll_timer->isActive() || poll_timer->remainingTimeAsDuration() > delay) {
+            poll_timer->start(delay);
+        }
+    });
 }
 
 void TressilMIPClient::process_queue() {

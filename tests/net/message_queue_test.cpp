@@ -1,6 +1,7 @@
 #include "net/message_queue.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <chrono>
 #include <string>
@@ -51,6 +52,30 @@ TEST(MessageQueue, ReleaseWakesAProducerThatIsHeldBack) {
     queue.release(TextQueue::weight_of(taken));
     producer.join();
     EXPECT_TRUE(room);
+}
+
+bool readable(const Wakeup& wakeup) {
+    pollfd entry{wakeup.descriptor(), POLLIN, 0};
+    return ::poll(&entry, 1, 0) == 1;
+}
+
+// The consumer sleeps until a post finds the queue empty; a post behind
+// values it has not taken yet adds nothing to wake it for, and a signal it
+// cleared before taking stays cleared.
+TEST(MessageQueue, APostToTheEmptyQueueWakesTheConsumer) {
+    TextQueue queue;
+    ASSERT_GE(queue.wakeup().descriptor(), 0);
+    EXPECT_FALSE(readable(queue.wakeup()));
+    queue.post("hello");
+    EXPECT_TRUE(readable(queue.wakeup()));
+    queue.wakeup().clear();
+    queue.post("again");
+    EXPECT_FALSE(readable(queue.wakeup())) << "woken for a queue that was not empty";
+    std::string taken;
+    ASSERT_TRUE(queue.take(taken));
+    ASSERT_TRUE(queue.take(taken));
+    queue.post("later");
+    EXPECT_TRUE(readable(queue.wakeup()));
 }
 
 }  // namespace

@@ -88,6 +88,10 @@ class ReconnectStorm : public testing::Test {
         link->open({"127.0.0.1", port}, [this](const Failure& failure) { outcome = failure; });
     }
 
+    LoopbackListener listener;
+    // Counted before the link is made: what it holds of its own goes with it.
+    const int threads_before = thread_count();
+    const int descriptors_before = descriptor_count();
     UiTasks ui;
     std::optional<ServerLink> link;
     Recorder handler;
@@ -96,9 +100,6 @@ class ReconnectStorm : public testing::Test {
 
 TEST_F(ReconnectStorm, TwoHundredReconnectsLeaveOneConnectionAndNothingBehind) {
     constexpr int reconnects = 200;
-    const int threads_before = thread_count();
-    LoopbackListener listener;
-    const int descriptors_before = descriptor_count();
     Peer server(-1);
     for (int i = 0; i < reconnects; ++i) {
         if (i % 10 == 5) {
