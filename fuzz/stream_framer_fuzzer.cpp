@@ -1,6 +1,6 @@
 // Random bytes cut into random chunks, with random quiet spells between them,
-// must frame exactly as the literal reference frames them, with no crash,
-// hang or memory fault on the way.
+// must frame exactly as the literal reference frames them (and find the same
+// ends of the quiet spells), with no crash, hang or memory fault on the way.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>

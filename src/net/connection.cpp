@@ -103,7 +103,7 @@ Failure Connection::set_timeout(std::chrono::milliseconds timeout) {
     if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) {
         return system_error(errno);
     }
-    write_timeout_ = timeout;
+    timeout_ = timeout;
     return std::nullopt;
 }
 
@@ -111,7 +111,7 @@ Failure Connection::send_bytes(std::string_view bytes) {
     if (!connected_.load()) {
         return system_error(ENOTCONN);
     }
-    const auto deadline = steady_clock::now() + write_timeout_;
+    const auto deadline = steady_clock::now() + timeout_;
     const Written rest = write_until(rest_, deadline);
     rest_.erase(0, rest.size);
     if (rest.failure) {
@@ -166,7 +166,30 @@ Connection::Written Connection::write_until(std::string_view bytes,
     return written;
 }
 
-Connection::ReceiveResult Connection::receive(char* buffer, std::size_t capacity) {
+bool Connection::wait_to_receive(std::optional<std::chrono::milliseconds> at_most) {
+    std::chrono::milliseconds wait = timeout_;
+    if (at_most && (wait.count() == 0 || *at_most < wait)) {
+        wait = *at_most;
+    }
+    pollfd source{fd_, POLLIN, 0};
+    const int ready =
+        ::poll(&source, 1, wait.count() == 0 && !at_most ? -1 : static_cast<int>(wait.count()));
+    if (ready < 0) {
+        // A failure of its own is for the receive to report.
+        return errno != EINTR;
+    }
+    return source.revents != 0;
+}
+
+Connection::ReceiveResult Connection::receive(char* buffer, std::size_t capacity,
+                                              std::optional<std::chrono::milliseconds> at_most) {
+    if (!wait_to_receive(at_most)) {
+        return {Received::timed_out};
+    }
+    return take_received(buffer, capacity);
+}
+
+Connection::ReceiveResult Connection::take_received(char* buffer, std::size_t capacity) {
     const ssize_t got = ::recv(fd_, buffer, capacity, 0);
     // A shutdown from stop() wakes the receive with zero bytes, which would
     // look like the server closing; it is our own stop, so it is a failure.

@@ -65,9 +65,17 @@ class Connection {
     void send_rest();
     std::size_t unsent_rest() const { return rest_.size(); }
 
-    // Receives up to `capacity` bytes. After stop(), every receive fails,
-    // even one that the shutdown made return zero bytes.
-    ReceiveResult receive(char* buffer, std::size_t capacity);
+    // Waits at most the time-out, or `at_most` when that is shorter, for the
+    // socket to have something to receive (data, its end, an error); false
+    // when the wait ran out.
+    bool wait_to_receive(std::optional<std::chrono::milliseconds> at_most = std::nullopt);
+    // Receives up to `capacity` bytes of what wait_to_receive found, without
+    // waiting. After stop(), every receive fails, even one that the shutdown
+    // made return zero bytes.
+    ReceiveResult take_received(char* buffer, std::size_t capacity);
+    // Both: waits, then takes what came.
+    ReceiveResult receive(char* buffer, std::size_t capacity,
+                          std::optional<std::chrono::milliseconds> at_most = std::nullopt);
 
     // Stops the socket: nothing more is sent or received, and a connect or a
     // receive in progress on another thread returns at once.
@@ -89,7 +97,8 @@ class Connection {
     const int create_errno_;
     std::atomic<bool> stopped_{false};
     std::atomic<bool> connected_{false};
-    std::chrono::milliseconds write_timeout_{0};
+    // How long a receive or a write waits; none before set_timeout.
+    std::chrono::milliseconds timeout_{0};
     // What a write cut short still owes the stream; the writing thread's own.
     std::string rest_;
 };

@@ -1,8 +1,10 @@
 #include "net/reader.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -24,6 +26,17 @@ void post_events(const ReaderLink& link, EventBatch events) {
     }
 }
 
+// The receive waits no longer than the quiet spell of held text has left,
+// so a question shows when its spell ends, not at the next time-out.
+std::optional<std::chrono::milliseconds> quiet_wait(StreamFramer& framer) {
+    const auto due = framer.quiet_due();
+    if (!due) {
+        return std::nullopt;
+    }
+    const auto left = *due - std::chrono::steady_clock::now();
+    return std::chrono::ceil<std::chrono::milliseconds>(std::max(left, left.zero()));
+}
+
 Ending receive_and_post(const ReaderLink& link) {
     StreamFramer framer;
     std::array<char, receive_size> buffer{};
@@ -35,7 +48,7 @@ Ending receive_and_post(const ReaderLink& link) {
             }
             continue;
         }
-        const auto got = link.connection->receive(buffer.data(), buffer.size());
+        const auto got = link.connection->receive(buffer.data(), buffer.size(), quiet_wait(framer));
         const auto now = std::chrono::steady_clock::now();
         switch (got.outcome) {
             case Connection::Received::timed_out:
@@ -51,7 +64,7 @@ Ending receive_and_post(const ReaderLink& link) {
                 break;
         }
         // A question that ends without a line end shows once the server has
-        // been quiet a while; the receive's time-out is the tick.
+        // been quiet a while.
         post_events(link, framer.quiet(now));
     }
     return Ending::none;

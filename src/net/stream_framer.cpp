@@ -53,10 +53,26 @@ EventBatch StreamFramer::feed(std::string_view chunk, TimePoint now) {
 
 EventBatch StreamFramer::quiet(TimePoint now) {
     EventBatch events;
-    if (!held_.empty() && raw_trailing_crs_ == 0 && now - last_text_ >= quiet_spell) {
-        hand_over_prompt(events);
+    if (now - last_text_ >= quiet_spell && quiet_gives_prompt()) {
+        give_out_prompt(events);
     }
     return events;
+}
+
+std::optional<StreamFramer::TimePoint> StreamFramer::quiet_due() {
+    if (!quiet_gives_prompt()) {
+        return std::nullopt;
+    }
+    return last_text_ + quiet_spell;
+}
+
+// As hand_over_prompt and give_out_prompt decide, so that the reader never
+// waits for a spell whose end gives nothing.
+bool StreamFramer::quiet_gives_prompt() {
+    const std::string_view text = held_.view();
+    return !text.empty() && raw_trailing_crs_ == 0 &&
+           packet_start_.find(text) == FirstOccurrence::none &&
+           start_marker_begun_at_end(text) < text.size();
 }
 
 EventBatch StreamFramer::finish() {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,9 @@ class StreamFramer {
     // before `now`, unless a packet in it is unfinished or it ends in CR
     // (whose LF is likely on its way).
     EventBatch quiet(TimePoint now);
+    // When quiet() will give the held text out if nothing comes before;
+    // none while it never would.
+    std::optional<TimePoint> quiet_due();
 
     // The held text as a last line: the stream has ended.
     EventBatch finish();
@@ -58,6 +62,8 @@ class StreamFramer {
   private:
     void take_text(std::string_view run, EventBatch& events);
     void take_command(TelnetFilter::Command command, EventBatch& events);
+    // Whether quiet() gives anything out once the spell has passed.
+    bool quiet_gives_prompt();
     void find_line_ends(std::string_view chunk);
     void finish_held_line(std::string_view rest_of_line, EventBatch& events);
     void hold(std::string_view bytes);

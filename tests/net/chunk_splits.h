@@ -76,19 +76,31 @@ inline std::vector<TimedChunk> with_random_pauses(const std::vector<std::string>
     return timed;
 }
 
-template <typename Framer>
-std::vector<Event> feed_timed_and_flush(const std::vector<TimedChunk>& chunks,
-                                        std::size_t held_limit) {
-    Framer framer(held_limit);
+// What a framer made of timed chunks: its events, and after each chunk when
+// its quiet spell was to end, in milliseconds of the stream (-1: never).
+struct Framed {
     std::vector<Event> events;
-    std::chrono::steady_clock::time_point now{};
+    std::vector<long long> quiet_due;
+
+    friend bool operator==(const Framed&, const Framed&) = default;
+};
+
+template <typename Framer>
+Framed feed_timed_and_flush(const std::vector<TimedChunk>& chunks, std::size_t held_limit) {
+    Framer framer(held_limit);
+    Framed framed;
+    const std::chrono::steady_clock::time_point start{};
+    std::chrono::steady_clock::time_point now = start;
     for (const TimedChunk& chunk : chunks) {
-        append_events(events, framer.feed(chunk.bytes, now));
+        append_events(framed.events, framer.feed(chunk.bytes, now));
+        const auto due = framer.quiet_due();
+        framed.quiet_due.push_back(
+            due ? std::chrono::duration_cast<std::chrono::milliseconds>(*due - start).count() : -1);
         if (chunk.pause_after.count() > 0) {
             now += chunk.pause_after;
-            append_events(events, framer.quiet(now));
+            append_events(framed.events, framer.quiet(now));
         }
     }
-    append_events(events, framer.finish());
-    return events;
+    append_events(framed.events, framer.finish());
+    return framed;
 }

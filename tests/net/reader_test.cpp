@@ -122,7 +122,7 @@ TEST_F(Reader, AQuestionHeldThroughAQuietSpellIsPostedAsAPrompt) {
 TEST_F(Reader, StoppedByAReconnectEndsAsAFailure) {
     Peer server = listener.accept();
     start();
-    ASSERT_TRUE(eventually([] { return some_thread_is_in(SYS_recvfrom); }));
+    ASSERT_TRUE(eventually([] { return some_thread_is_polling(); }));
     link.connection->stop();
     EXPECT_EQ(messages_until_end(),
               (std::vector<Posted>{error("Connection error"), ReaderEnded{7}}));

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,17 @@ class ReferenceFramer {
             hand_over(events);
         }
         return events;
+    }
+
+    // The earliest time quiet() gives anything, if it ever does before more
+    // text comes.
+    std::optional<TimePoint> quiet_due() const {
+        ReferenceFramer later = *this;
+        const TimePoint due = last_text_ + std::chrono::milliseconds(200);
+        if (later.quiet(due).empty()) {
+            return std::nullopt;
+        }
+        return due;
     }
 
     std::vector<Event> finish() {

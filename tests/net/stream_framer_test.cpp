@@ -12,6 +12,11 @@
 #include "net/event_printer.h"
 #include "net/reference_framer.h"
 
+void PrintTo(const Framed& framed, std::ostream* out) {
+    *out << testing::PrintToString(framed.events) << ", quiet spells due at "
+         << testing::PrintToString(framed.quiet_due);
+}
+
 namespace {
 
 const std::string start_marker = "\x1b[999z";
@@ -394,10 +399,11 @@ class QuietSpell : public testing::TestWithParam<QuietCase> {};
 
 TEST_P(QuietSpell, HandsOverHeldTextAsTheModelDoes) {
     const QuietCase& row = GetParam();
-    EXPECT_EQ(feed_timed_and_flush<StreamFramer>(row.chunks, StreamFramer::default_held_limit),
-              row.expected);
+    const Framed framed =
+        feed_timed_and_flush<StreamFramer>(row.chunks, StreamFramer::default_held_limit);
+    EXPECT_EQ(framed.events, row.expected);
     EXPECT_EQ(feed_timed_and_flush<ReferenceFramer>(row.chunks, StreamFramer::default_held_limit),
-              row.expected)
+              framed)
         << "the reference disagrees";
 }
 
@@ -405,6 +411,44 @@ INSTANTIATE_TEST_SUITE_P(StreamFramer, QuietSpell, testing::ValuesIn(quiet_cases
                          [](const testing::TestParamInfo<QuietCase>& info) {
                              return info.param.name;
                          });
+
+// When the quiet spell of what is held ends, as the reader's wait is cut to
+// it: from the last text, never for what the spell would not give out.
+struct DueCase {
+    const char* name;
+    std::vector<TimedChunk> chunks;
+    long long due;  // ms of the stream after the last chunk; -1: none
+};
+
+class QuietDue : public testing::TestWithParam<DueCase> {};
+
+TEST_P(QuietDue, EndsWhenTheSpellWouldGiveTheTextOut) {
+    const DueCase& row = GetParam();
+    const Framed framed =
+        feed_timed_and_flush<StreamFramer>(row.chunks, StreamFramer::default_held_limit);
+    EXPECT_EQ(framed.quiet_due.back(), row.due);
+    EXPECT_EQ(feed_timed_and_flush<ReferenceFramer>(row.chunks, StreamFramer::default_held_limit)
+                  .quiet_due,
+              framed.quiet_due)
+        << "the reference disagrees";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StreamFramer, QuietDue,
+    testing::Values(DueCase{"question", {{"Name: ", {}}}, 200},
+                    DueCase{"nothing_held", {{"Hello\r\n", {}}}, -1},
+                    DueCase{"prompt_given_out", {{"HP: 5/9 > ", {}}}, -1},
+                    DueCase{"new_text_starts_it_again",
+                            {{"Na", std::chrono::milliseconds(150)}, {"me: ", {}}},
+                            350},
+                    DueCase{"telnet_commands_are_no_text",
+                            {{"Name: ", std::chrono::milliseconds(150)}, {"\xff\xf1", {}}},
+                            200},
+                    DueCase{"text_ending_in_cr", {{"Hello\r", {}}}, -1},
+                    DueCase{"unfinished_packet", {{start_marker + "HP:5", {}}}, -1},
+                    DueCase{"only_a_begun_start_marker", {{"\x1b[99", {}}}, -1},
+                    DueCase{"text_before_a_begun_start_marker", {{"Name: \x1b[99", {}}}, 200}),
+    [](const testing::TestParamInfo<DueCase>& info) { return std::string(info.param.name); });
 
 // A packet cut at any place, with or without a quiet spell between the two
 // halves, arrives as one line, whole: a first half is never a prompt even
@@ -419,12 +463,14 @@ TEST(StreamFramerPacketCuts, EveryCutPointKeepsThePacketWhole) {
                 const std::vector<TimedChunk> chunks = {{stream.substr(0, cut), pause},
                                                         {stream.substr(cut), pause}};
                 const auto events =
-                    feed_timed_and_flush<StreamFramer>(chunks, StreamFramer::default_held_limit);
+                    feed_timed_and_flush<StreamFramer>(chunks, StreamFramer::default_held_limit)
+                        .events;
                 EXPECT_EQ(std::count(events.begin(), events.end(), line(whole)), 1)
                     << testing::PrintToString(line(stream)) << " cut at " << cut << ", paused "
                     << pause.count() << " ms";
                 EXPECT_EQ(events, feed_timed_and_flush<ReferenceFramer>(
-                                      chunks, StreamFramer::default_held_limit))
+                                      chunks, StreamFramer::default_held_limit)
+                                      .events)
                     << "cut at " << cut;
             }
         }
