@@ -1,6 +1,7 @@
-// Random bytes cut into random chunks, with random quiet spells between them,
-// must frame exactly as the literal reference frames them (and find the same
-// ends of the quiet spells), with no crash, hang or memory fault on the way.
+// Random bytes cut into random chunks, with random quiet spells and commands
+// sent between them, must frame exactly as the literal reference frames them
+// (and find the same ends of the quiet spells), with no crash, hang or memory
+// fault on the way.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -15,7 +16,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The first bytes of an input choose how it is cut, where the stream
-    // pauses and how much text may be held; the rest is the stream.
+    // pauses and the player sends, and how much text may be held; the rest
+    // is the stream.
     static constexpr std::array<std::size_t, 6> longest_chunks = {1, 2, 3, 8, 64, 4096};
     static constexpr std::array<std::size_t, 3> held_limits = {16, 100,
                                                                StreamFramer::default_held_limit};

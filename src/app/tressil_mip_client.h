@@ -21,8 +21,10 @@
 // receives nothing, and TCP flow control slows the server down.
 //
 // A typed command goes the other way: Return calls send_command (src/input),
-// which writes the text and CR LF to the socket on the UI thread, whole or
-// not at all within 0.1 s, and echoes it in cyan. The connection's life is
+// which marks its place in the stream for the reader, writes the text and CR
+// LF to the socket on the UI thread, whole or not at all within 0.1 s, and
+// echoes it in cyan once the server's text from before it is shown (a
+// question the reader held goes out first). The connection's life is
 // the plain ServerLink's: the connect (name lookup included) runs on a
 // thread of its own and reports back to the UI thread; it gives up after
 // 10 s.
@@ -59,6 +61,7 @@
 #include "net/queue_poll.h"
 #include "net/reader.h"
 #include "net/reconnect_key.h"
+#include "net/sent_commands.h"
 #include "net/server_link.h"
 
 class QCheckBox;
@@ -139,6 +142,8 @@ class TressilMIPClient : public QObject {
 
     // Command input (src/input)
     void send_command();
+    // Its echo in the console, shown once the server's text from before it is.
+    void show_sent_command(const SentCommand& command);
     void history_up();
     void history_down();
 

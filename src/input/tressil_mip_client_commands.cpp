@@ -24,25 +24,41 @@ void TressilMIPClient::send_command() {
         send_mip_identification();
         cmd_entry->clear();
         return;
-    } else if (const Failure failure = socket->send_text(typed + "\r\n")) {
-        // Not ASCII, or the socket took none of it (broken, still
-        // connecting, or the server not reading for 0.1 s): nothing of it
-        // went out, and the text stays to be mended or sent again.
-        add_reply("*** Send failed ***\n", ColourTag::red);
-        add_reply(refusal_notice(typed, *failure), ColourTag::debug);
-    } else if (server_echoes || typed.empty()) {
-        // A password, or the empty line a pager waits for: not shown and
-        // not kept. The server's reply starts a line of its own, as it
-        // would after an echoed command.
-        end_console_line();
-        history_index = static_cast<int>(command_history.size());
-        cmd_entry->clear();
     } else {
-        add_output("> " + typed + "\n", ColourTag::cyan);
-        history_record(command_history, history_index, typed);
-        cmd_entry->clear();
+        // A password, or the empty line a pager waits for, is neither shown
+        // nor kept.
+        const SentCommand command{typed, server_echoes || typed.empty()};
+        const ServerLink::CommandSend sent = link.send_command(command);
+        if (sent.failure) {
+            // Not ASCII, or the socket took none of it (broken, still
+            // connecting, or the server not reading for 0.1 s): nothing of it
+            // went out, and the text stays to be mended or sent again.
+            add_reply("*** Send failed ***\n", ColourTag::red);
+            add_reply(refusal_notice(typed, *sent.failure), ColourTag::debug);
+        } else {
+            // Shown now, or once the server's text from before it is.
+            if (!sent.echo_waits) {
+                show_sent_command(command);
+            }
+            if (command.hidden) {
+                history_index = static_cast<int>(command_history.size());
+            } else {
+                history_record(command_history, history_index, typed);
+            }
+            cmd_entry->clear();
+        }
     }
     cmd_entry->setFocus();
+}
+
+void TressilMIPClient::show_sent_command(const SentCommand& command) {
+    if (command.hidden) {
+        // The server's reply starts a line of its own, as it would after an
+        // echoed command.
+        end_console_line();
+    } else {
+        add_output("> " + command.text + "\n", ColourTag::cyan);
+    }
 }
 
 void TressilMIPClient::set_server_echo(bool on) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "net/ascii_text.h"
 #include "net/error_text.h"
@@ -171,14 +172,18 @@ bool Connection::wait_to_receive(std::optional<std::chrono::milliseconds> at_mos
     if (at_most && (wait.count() == 0 || *at_most < wait)) {
         wait = *at_most;
     }
-    pollfd source{fd_, POLLIN, 0};
+    pollfd sources[2] = {{fd_, POLLIN, 0}, {send_marked_.descriptor(), POLLIN, 0}};
+    const nfds_t count = send_marked_.descriptor() >= 0 ? 2 : 1;
     const int ready =
-        ::poll(&source, 1, wait.count() == 0 && !at_most ? -1 : static_cast<int>(wait.count()));
+        ::poll(sources, count, wait.count() == 0 && !at_most ? -1 : static_cast<int>(wait.count()));
     if (ready < 0) {
         // A failure of its own is for the receive to report.
         return errno != EINTR;
     }
-    return source.revents != 0;
+    if (count == 2 && sources[1].revents != 0) {
+        send_marked_.clear();
+    }
+    return sources[0].revents != 0;
 }
 
 Connection::ReceiveResult Connection::receive(char* buffer, std::size_t capacity,
@@ -206,6 +211,37 @@ Connection::ReceiveResult Connection::take_received(char* buffer, std::size_t ca
         return {Received::timed_out};
     }
     return {Received::failed};
+}
+
+bool Connection::mark_send(bool events_waiting) {
+    bool waits = false;
+    {
+        const std::lock_guard lock(marks_mutex_);
+        ++marks_.sends;
+        // A reader that sets its flag after this takes the mark before it
+        // frames anything more: nothing from before the send comes later.
+        waits = events_waiting || text_pending_;
+        if (waits) {
+            ++marks_.answers;
+        }
+    }
+    send_marked_.signal();
+    return waits;
+}
+
+Connection::SendMarks Connection::take_send_marks() {
+    const std::lock_guard lock(marks_mutex_);
+    return std::exchange(marks_, {});
+}
+
+void Connection::set_text_pending(bool pending) {
+    const std::lock_guard lock(marks_mutex_);
+    text_pending_ = pending;
+}
+
+bool Connection::text_pending() const {
+    const std::lock_guard lock(marks_mutex_);
+    return text_pending_;
 }
 
 void Connection::stop() {

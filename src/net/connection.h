@@ -5,9 +5,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "net/wakeup.h"
 
 // Empty when an operation succeeded, otherwise the system's description of
 // why it failed. Every function that returns one is [[nodiscard]]: a failure
@@ -21,6 +25,12 @@ using Failure = std::optional<std::string>;
 // a connect or a receive in progress on another thread; the descriptor itself
 // is closed only when the last owner lets go, so a reader that is still
 // receiving never sees its number reused by a newer socket.
+//
+// It also carries the hand-over of a typed command's place in the stream:
+// the UI thread marks each command before writing it, which wakes the
+// reader's wait; the reader takes the marks before it receives anything
+// more, and tells whether text from before them may still come, for which
+// the command's echo must wait. Only counts and a flag cross, never text.
 class Connection {
   public:
     enum class Received { data, timed_out, closed, failed };
@@ -67,7 +77,7 @@ class Connection {
 
     // Waits at most the time-out, or `at_most` when that is shorter, for the
     // socket to have something to receive (data, its end, an error); false
-    // when the wait ran out.
+    // when the wait ran out or a send marked meanwhile ended it.
     bool wait_to_receive(std::optional<std::chrono::milliseconds> at_most = std::nullopt);
     // Receives up to `capacity` bytes of what wait_to_receive found, without
     // waiting. After stop(), every receive fails, even one that the shutdown
@@ -76,6 +86,26 @@ class Connection {
     // Both: waits, then takes what came.
     ReceiveResult receive(char* buffer, std::size_t capacity,
                           std::optional<std::chrono::milliseconds> at_most = std::nullopt);
+
+    // The UI thread, just before it writes a typed command: counts the send
+    // and wakes the reader's wait. Returns whether the command's echo must
+    // wait for text from before it: events the UI has yet to handle
+    // (`events_waiting`), or text the reader received before it takes the
+    // mark and may still post (it holds text without a line end, or is busy
+    // with what it received). The reader then answers the mark with an event
+    // in its place.
+    bool mark_send(bool events_waiting);
+    // The reader: once its wait ends, whether it holds text or has received
+    // some; before it waits again, whether it holds text.
+    void set_text_pending(bool pending);
+    bool text_pending() const;
+    // The reader: the sends marked since it last took them, and how many of
+    // them it answers.
+    struct SendMarks {
+        std::uint64_t sends = 0;
+        std::uint64_t answers = 0;
+    };
+    SendMarks take_send_marks();
 
     // Stops the socket: nothing more is sent or received, and a connect or a
     // receive in progress on another thread returns at once.
@@ -99,6 +129,13 @@ class Connection {
     std::atomic<bool> connected_{false};
     // How long a receive or a write waits; none before set_timeout.
     std::chrono::milliseconds timeout_{0};
+    // A send's mark and the reader's word that it must answer it are one
+    // step: a reader that takes the marks before the word is given would
+    // answer the send late, after what it received meanwhile.
+    mutable std::mutex marks_mutex_;
+    SendMarks marks_;
+    bool text_pending_ = false;
+    Wakeup send_marked_;
     // What a write cut short still owes the stream; the writing thread's own.
     std::string rest_;
 };

@@ -23,6 +23,8 @@ const char* kind_name(EventKind kind) {
             return "server echo on";
         case EventKind::server_echo_off:
             return "server echo off";
+        case EventKind::command_sent:
+            return "command sent";
     }
     return "unknown";
 }
@@ -67,6 +69,10 @@ QueuePoll::QueuePoll(std::shared_ptr<ReaderQueue> queue,
 std::uint64_t QueuePoll::make_current() {
     current_ = ++opened_;
     return current_;
+}
+
+void QueuePoll::command_sent(std::optional<SentCommand> echo) {
+    sent_.sent(current_, std::move(echo));
 }
 
 std::optional<std::chrono::milliseconds> QueuePoll::run_pass(PollHandler& handler,
@@ -141,6 +147,9 @@ void QueuePoll::handle(PollHandler& handler, EventView event) {
                     handler.server_echo(event.kind == EventKind::server_echo_on);
                 }
                 break;
+            case EventKind::command_sent:
+                reach_command(handler);
+                break;
         }
     } catch (...) {
         if (on_failure_ == HandlerFailure::stop_program) {
@@ -150,9 +159,20 @@ void QueuePoll::handle(PollHandler& handler, EventView event) {
     }
 }
 
-// The end of a reader whose connection is no longer current changes nothing:
-// a reconnect has already made a newer connection current.
+void QueuePoll::reach_command(PollHandler& handler) {
+    if (const auto echo = sent_.reached(in_hand_connection_)) {
+        handler.command_sent(*echo);
+    }
+}
+
+// Echoes whose place the reader never reached (it ended first) follow what
+// it did post. Beyond them the end of a reader whose connection is no longer
+// current changes nothing: a reconnect has already made a newer connection
+// current.
 void QueuePoll::hand_over_end(PollHandler& handler, std::uint64_t connection_id) {
+    for (const SentCommand& echo : sent_.ended(connection_id)) {
+        handler.command_sent(echo);
+    }
     if (connection_id != current_) {
         return;
     }

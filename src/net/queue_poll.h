@@ -11,6 +11,7 @@
 #include "net/batch_cursor.h"
 #include "net/poll_handler.h"
 #include "net/reader.h"
+#include "net/sent_commands.h"
 
 // What a handler that throws costs. The game's rule is that the one event is
 // given up and play goes on; in debug and test builds a throwing handler is
@@ -35,7 +36,8 @@ void set_default_handler_failure(HandlerFailure choice);
 // events say whether the server echoes what is typed or report its end as an
 // error (one that a reconnect replaced ends silently). The bytes of a batch
 // count against the readers' backlog until every event of it has been
-// handled.
+// handled. The echo of a command sent while the reader held text is handed
+// over where the reader placed the command in the stream, after that text.
 class QueuePoll {
   public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -52,6 +54,13 @@ class QueuePoll {
     // reader hands its end over with.
     std::uint64_t make_current();
 
+    // A command was sent on the current connection, which its reader
+    // answers; `echo` waits for that (see SentCommands), none when the send
+    // failed.
+    void command_sent(std::optional<SentCommand> echo);
+    // Whether events taken or posted wait to be handled.
+    bool events_waiting() const { return !in_hand_.done() || !queue_->empty(); }
+
     // Runs one pass, reading the time from `now`. Returns when to run the
     // next: at once while events are left, after `period` while connected,
     // otherwise never.
@@ -63,6 +72,7 @@ class QueuePoll {
     bool handle_next(PollHandler& handler);
     void handle(PollHandler& handler, EventView event);
     void hand_over_end(PollHandler& handler, std::uint64_t connection_id);
+    void reach_command(PollHandler& handler);
 
     std::shared_ptr<ReaderQueue> queue_;
     std::shared_ptr<std::atomic<bool>> connected_;
@@ -74,5 +84,6 @@ class QueuePoll {
     std::uint64_t in_hand_connection_ = 0;
     std::uint64_t current_ = 0;
     std::uint64_t opened_ = 0;
+    SentCommands sent_;
     bool handed_over_ = false;
 };

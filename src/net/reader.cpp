@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string_view>
@@ -37,27 +38,59 @@ std::optional<std::chrono::milliseconds> quiet_wait(StreamFramer& framer) {
     return std::chrono::ceil<std::chrono::milliseconds>(std::max(left, left.zero()));
 }
 
+// A send the UI thread marked ends the text held when the reader takes the
+// mark: the server sent that text first, and what the reader receives from
+// now on may be its reply. Each send whose echo waits gets a command_sent
+// event after it.
+void answer_sends(const ReaderLink& link, StreamFramer& framer) {
+    const Connection::SendMarks marks = link.connection->take_send_marks();
+    if (marks.sends == 0) {
+        return;
+    }
+    EventBatch events = framer.command_sent();
+    for (std::uint64_t i = 0; i < marks.answers; ++i) {
+        events.add(EventKind::command_sent, {});
+    }
+    post_events(link, std::move(events));
+}
+
+// The stream ended: what is held goes out as a last line, and sends marked
+// meanwhile follow it.
+void end_stream(const ReaderLink& link, StreamFramer& framer) {
+    post_events(link, framer.finish());
+    answer_sends(link, framer);
+}
+
 Ending receive_and_post(const ReaderLink& link) {
     StreamFramer framer;
+    Connection& socket = *link.connection;
     std::array<char, receive_size> buffer{};
     while (link.connected->load()) {
+        // Waiting, the reader has posted all it framed; a send marked now
+        // is taken before anything more is framed.
+        socket.set_text_pending(framer.holding());
         if (!link.queue->wait_for_room(reader_backlog_limit, room_wait)) {
             // Ends as a receive on the stopped socket would.
-            if (link.connection->stopped()) {
+            if (socket.stopped()) {
                 return Ending::failed;
             }
             continue;
         }
-        const auto got = link.connection->receive(buffer.data(), buffer.size(), quiet_wait(framer));
+        const bool readable = socket.wait_to_receive(quiet_wait(framer));
+        socket.set_text_pending(readable || framer.holding());
+        // Before the receive: what it brings may be the reply to a send.
+        answer_sends(link, framer);
+        const auto got = readable ? socket.take_received(buffer.data(), buffer.size())
+                                  : Connection::ReceiveResult{Connection::Received::timed_out};
         const auto now = std::chrono::steady_clock::now();
         switch (got.outcome) {
             case Connection::Received::timed_out:
                 break;
             case Connection::Received::closed:
-                post_events(link, framer.finish());
+                end_stream(link, framer);
                 return Ending::disconnected;
             case Connection::Received::failed:
-                post_events(link, framer.finish());
+                end_stream(link, framer);
                 return Ending::failed;
             case Connection::Received::data:
                 post_events(link, framer.feed(std::string_view(buffer.data(), got.size), now));

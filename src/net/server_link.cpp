@@ -110,6 +110,18 @@ void ServerLink::when_live(std::function<void()> task) {
     }
 }
 
+ServerLink::CommandSend ServerLink::send_command(const SentCommand& command) {
+    // Text the reader may still post, and events not yet handled, came
+    // before the command: its echo follows them.
+    const bool answered = socket_->mark_send(poll_.events_waiting());
+    Failure failure = socket_->send_text(command.text + "\r\n");
+    if (answered) {
+        poll_.command_sent(failure ? std::nullopt : std::optional(command));
+    }
+    const bool echo_waits = answered && !failure;
+    return {std::move(failure), echo_waits};
+}
+
 std::optional<std::chrono::milliseconds> ServerLink::run_pass(PollHandler& handler,
                                                               const QueuePoll::Clock& now) {
     if (attempt_) {

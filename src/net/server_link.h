@@ -69,6 +69,20 @@ class ServerLink {
     // then goes to a live connection, never to one still connecting.
     void when_live(std::function<void()> task);
 
+    // Writes a typed command and CR LF to the current connection (whole or
+    // not at all, see Connection::send_text), its place in the stream marked
+    // first, so that the text the server sent before it is never taken
+    // for the start of its reply. When text from before it is still to be
+    // shown (the reader held some, or events wait for the poll), the
+    // command's echo waits for it: the poll hands the echo to
+    // PollHandler::command_sent in its place; otherwise the caller shows it
+    // at once. Only while connected.
+    struct CommandSend {
+        Failure failure;
+        bool echo_waits = false;
+    };
+    CommandSend send_command(const SentCommand& command);
+
     // One turn of the poll: sends on what a cut-short write still owes, then
     // hands waiting events over (see QueuePoll::run_pass). While a connect is
     // under way the queue waits, as it would behind a connect that held the

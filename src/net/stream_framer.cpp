@@ -75,6 +75,16 @@ bool StreamFramer::quiet_gives_prompt() {
            start_marker_begun_at_end(text) < text.size();
 }
 
+EventBatch StreamFramer::command_sent() {
+    EventBatch events;
+    // CRs alone begin the next line where lines end in LF CR; as a prompt
+    // they would show nothing and be lost to it.
+    if (held_.view().find_first_not_of('\r') != std::string_view::npos) {
+        end_prompt(events);
+    }
+    return events;
+}
+
 EventBatch StreamFramer::finish() {
     EventBatch events;
     if (!held_.empty() || !cut_sequence_.empty()) {
@@ -112,10 +122,7 @@ void StreamFramer::take_text(std::string_view run, EventBatch& events) {
 void StreamFramer::take_command(TelnetFilter::Command command, EventBatch& events) {
     switch (command) {
         case TelnetFilter::Command::prompt_end:
-            if (!held_.empty()) {
-                examine_held(events);
-                hand_over_prompt(events);
-            }
+            end_prompt(events);
             break;
         case TelnetFilter::Command::will_echo:
         case TelnetFilter::Command::wont_echo: {
@@ -126,6 +133,13 @@ void StreamFramer::take_command(TelnetFilter::Command command, EventBatch& event
             }
             break;
         }
+    }
+}
+
+void StreamFramer::end_prompt(EventBatch& events) {
+    if (!held_.empty()) {
+        examine_held(events);
+        hand_over_prompt(events);
     }
 }
 

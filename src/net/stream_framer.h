@@ -24,6 +24,8 @@
 // (carved out as lines, the text before each as a prompt) or looks like a
 // prompt (ends with "> " or holds "HP:"). Held text that stays unchanged for
 // a quiet spell is a prompt too: a login question ends without either sign.
+// So is held text when the player sends a command: the server sent it before
+// the command, and its reply must not be taken for the rest of it.
 // Held text that holds a packet start marker is never a prompt, and one that
 // ends in the first characters of a start marker keeps them: its packet is
 // still coming. Held text that reaches the held limit is a line. Text is
@@ -56,12 +58,19 @@ class StreamFramer {
     // none while it never would.
     std::optional<TimePoint> quiet_due();
 
+    // A command has been sent: the held text goes out as a prompt, as at GA,
+    // so that what comes next starts afresh; CRs alone stay held.
+    EventBatch command_sent();
+    bool holding() const { return !held_.empty(); }
+
     // The held text as a last line: the stream has ended.
     EventBatch finish();
 
   private:
     void take_text(std::string_view run, EventBatch& events);
     void take_command(TelnetFilter::Command command, EventBatch& events);
+    // The server marked the end of a prompt (or the player answered it).
+    void end_prompt(EventBatch& events);
     // Whether quiet() gives anything out once the spell has passed.
     bool quiet_gives_prompt();
     void find_line_ends(std::string_view chunk);

@@ -38,6 +38,10 @@ class TressilMIPClient::PollHandlers final : public PollHandler {
         open_batches();
         client_.set_server_echo(on);
     }
+    void command_sent(const SentCommand& command) override {
+        open_batches();
+        client_.show_sent_command(command);
+    }
     void connection_ended() override {
         open_batches();
         client_.set_server_echo(false);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 
 #include <QLineEdit>
 #include <QTest>
@@ -22,7 +23,66 @@ class Commands : public LinkedClient {
         const auto at = all.find(notice);
         return at == std::string::npos ? all : all.substr(at + notice.size());
     }
+
+    // Until the client's reader has received all the server sent, which it
+    // holds when it ends without a line end.
+    void wait_until_received() {
+        ASSERT_TRUE(wait_until([&] {
+            int unread = 0;
+            ::ioctl(client->socket->descriptor(), FIONREAD, &unread);
+            return unread == 0 && client->socket->text_pending();
+        }));
+    }
 };
+
+// The server asks a question without a line end; the player answers before
+// its quiet spell is over, as at a login known by heart. The question is
+// shown first, the echo on its line, and the server's reply on a line of its
+// own, read by the recognisers alone.
+struct AnswerCase {
+    const char* name;
+    std::string question;
+    QString answer;
+    std::string reply;
+    std::string shown;  // the console after the connect notices
+    // The question asks for a password: the server echoes what is typed.
+    bool password = false;
+};
+
+void PrintTo(const AnswerCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class Answers : public Commands, public testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(Answers, QuestionEchoAndReplyKeepTheirOrderAndTheirLines) {
+    const AnswerCase& row = GetParam();
+    Peer server = connect_client();
+    server.send(row.question);
+    wait_until_received();
+    ASSERT_TRUE(wait_until([&] { return client->server_echoes == row.password; }));
+    type_and_send(row.answer);
+    const std::string sent = row.answer.toStdString() + "\r\n";
+    ASSERT_EQ(server_receives(server, sent.size()), sent);
+    server.send(row.reply);
+    ASSERT_TRUE(wait_until([&] { return console_after_connect() == row.shown; }))
+        << console_after_connect();
+    EXPECT_EQ(client->labels.at("class")->text(), "Class: --")
+        << "a recogniser read the question and the reply as one line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, Answers,
+    testing::Values(AnswerCase{"reply_line", "Class: ", "Mage", "      Welcome to the game\r\n",
+                               "<white>Class: <cyan>> Mage\n<white>      Welcome to the game\n"},
+                    AnswerCase{"reply_question", "By what name do you wish to be known? ", "Brin",
+                               "Did I get that right, Brin (Y/N)? ",
+                               "<white>By what name do you wish to be known? <cyan>> Brin\n"
+                               "<white>Did I get that right, Brin (Y/N)? "},
+                    AnswerCase{"password_then_reply", "Password: \xff\xfb\x01", "secret",
+                               "\xff\xfc\x01\r\nYou stand in the hall.\r\n",
+                               "<white>Password: \nYou stand in the hall.\n", true}),
+    [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Commands, SentCommandReachesTheServerAndIsEchoed) {
     Peer server = connect_client();

@@ -57,21 +57,26 @@ std::vector<Event> feed_and_flush(const std::vector<std::string>& chunks) {
 }
 
 // A chunk and how long the stream then stays quiet; the framer is asked for
-// a quiet spell's prompt at the end of that pause, as a reader's tick would.
+// a quiet spell's prompt at the end of that pause, as a reader's tick would,
+// and then told of a command the player sent, if one was.
 struct TimedChunk {
     std::string bytes;
     std::chrono::milliseconds pause_after{0};
+    bool sent_after = false;
 };
 
-// Pauses of up to a little over the quiet spell, often none.
+// Pauses of up to a little over the quiet spell, often none; now and then a
+// command sent.
 inline std::vector<TimedChunk> with_random_pauses(const std::vector<std::string>& chunks,
                                                   std::mt19937& random) {
     static constexpr std::array<int, 8> pauses = {0, 0, 0, 50, 100, 150, 199, 200};
     std::uniform_int_distribution<std::size_t> pick(0, pauses.size() - 1);
+    std::uniform_int_distribution<int> send(0, 7);
     std::vector<TimedChunk> timed;
     timed.reserve(chunks.size());
     for (const std::string& chunk : chunks) {
-        timed.push_back({chunk, std::chrono::milliseconds(pauses[pick(random)])});
+        timed.push_back(
+            {chunk, std::chrono::milliseconds(pauses[pick(random)]), send(random) == 0});
     }
     return timed;
 }
@@ -99,6 +104,9 @@ Framed feed_timed_and_flush(const std::vector<TimedChunk>& chunks, std::size_t h
         if (chunk.pause_after.count() > 0) {
             now += chunk.pause_after;
             append_events(framed.events, framer.quiet(now));
+        }
+        if (chunk.sent_after) {
+            append_events(framed.events, framer.command_sent());
         }
     }
     append_events(framed.events, framer.finish());

@@ -57,6 +57,9 @@ class NoEvents final : public PollHandler {
     void prompt(std::string_view text) override { ADD_FAILURE() << "prompt " << text; }
     void error(std::string_view text) override { ADD_FAILURE() << "error " << text; }
     void server_echo(bool /*on*/) override { ADD_FAILURE() << "server echo"; }
+    void command_sent(const SentCommand& command) override {
+        ADD_FAILURE() << "command sent " << command.text;
+    }
     void connection_ended() override { ADD_FAILURE() << "connection ended"; }
 };
 

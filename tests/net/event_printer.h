@@ -24,6 +24,9 @@ inline void PrintTo(const Event& event, std::ostream* out) {
         case EventKind::server_echo_off:
             *out << "server echo off";
             break;
+        case EventKind::command_sent:
+            *out << "command sent";
+            break;
     }
     *out << spelled_out(event.text);
 }

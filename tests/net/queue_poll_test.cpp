@@ -25,6 +25,9 @@ class Recorder final : public PollHandler {
     void prompt(std::string_view text) override { calls.push_back("prompt:" + std::string(text)); }
     void error(std::string_view text) override { calls.push_back("error:" + std::string(text)); }
     void server_echo(bool on) override { calls.emplace_back(on ? "echo:on" : "echo:off"); }
+    void command_sent(const SentCommand& command) override {
+        calls.push_back((command.hidden ? "sent hidden:" : "sent:") + command.text);
+    }
     void connection_ended() override { calls.emplace_back("ended"); }
 
     std::vector<std::string> calls;
@@ -45,6 +48,7 @@ ConnectionEvents batch(std::initializer_list<std::pair<EventKind, const char*>> 
 constexpr auto line = EventKind::line;
 constexpr auto prompt = EventKind::prompt;
 constexpr auto error = EventKind::error;
+constexpr auto sent = EventKind::command_sent;
 
 // A queue and a poll whose clock moves on by `step` each time it is read.
 class Poll : public testing::Test {
@@ -78,6 +82,9 @@ struct PassCase {
     std::vector<std::string> calls;
     Next next;
     bool connected_after;
+    // Commands sent on the current connection before the pass, which its
+    // reader answers, each with its echo (none: the send failed).
+    std::vector<std::optional<SentCommand>> sent_before = {};
 };
 
 class OnePass : public Poll, public testing::WithParamInterface<PassCase> {};
@@ -85,6 +92,9 @@ class OnePass : public Poll, public testing::WithParamInterface<PassCase> {};
 TEST_P(OnePass, HandsEventsOverAndSaysWhenToRunNext) {
     const PassCase& c = GetParam();
     connected->store(c.connected);
+    for (const auto& echo : c.sent_before) {
+        poll.command_sent(echo);
+    }
     for (const ReaderMessage& message : c.posted) {
         queue->post(message);
     }
@@ -140,8 +150,51 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {"ended", "line:late"},
                  std::nullopt,
-                 false}),
+                 false},
+        PassCase{"echo_that_waited_is_shown_in_its_place",
+                 {batch({{prompt, "Class: "}, {sent, ""}}), batch({{line, "Welcome"}})},
+                 true,
+                 {"prompt:Class: ", "sent:Mage", "line:Welcome"},
+                 50ms,
+                 true,
+                 {SentCommand{"Mage"}}},
+        PassCase{"a_send_that_failed_shows_nothing_in_its_place",
+                 {batch({{sent, ""}, {prompt, "Name: "}, {sent, ""}})},
+                 true,
+                 {"prompt:Name: ", "sent hidden:secret"},
+                 50ms,
+                 true,
+                 {std::nullopt, SentCommand{"secret", true}}},
+        PassCase{"echoes_whose_place_never_came_follow_the_end",
+                 {batch({{line, "Bye"}}), batch({{error, "Disconnected"}}), ReaderEnded{2}},
+                 true,
+                 {"line:Bye", "error:Disconnected", "sent:look", "ended"},
+                 std::nullopt,
+                 false,
+                 {SentCommand{"look"}}},
+        PassCase{"an_older_connections_place_is_not_the_current_ones",
+                 {batch({{sent, ""}}, 1), batch({{line, "new"}}), batch({{sent, ""}})},
+                 true,
+                 {"line:new", "sent:look"},
+                 50ms,
+                 true,
+                 {SentCommand{"look"}}}),
     [](const testing::TestParamInfo<PassCase>& info) { return info.param.name; });
+
+// Echoes wait with the connection they were sent on: an older one's are
+// shown at its reader's end, which changes nothing else.
+TEST_F(Poll, EchoesWaitingOnAnOlderConnectionFollowItsEnd) {
+    QueuePoll two_connections(queue, connected, HandlerFailure::give_up_event);
+    const std::uint64_t older = two_connections.make_current();
+    two_connections.command_sent(SentCommand{"north"});
+    const std::uint64_t newer = two_connections.make_current();
+    two_connections.command_sent(SentCommand{"south"});
+    queue->post(batch({{sent, ""}}, newer));
+    queue->post(ReaderEnded{older});
+    two_connections.run_pass(handler, [this] { return now; });
+    EXPECT_EQ(handler.calls, (std::vector<std::string>{"sent:south", "sent:north"}));
+    EXPECT_TRUE(connected->load());
+}
 
 // A clock that moves on a millisecond each time it is read ends a pass after
 // some thirty events, inside a batch: the next pass goes on where it stopped.

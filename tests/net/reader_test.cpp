@@ -1,6 +1,7 @@
 #include "net/reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 
@@ -32,6 +33,13 @@ Posted line(const std::string& text) {
 }
 Posted error(const char* text) {
     return Event{EventKind::error, text};
+}
+
+// What the kernel has received on the connection that the reader has not.
+int unread_bytes(const Connection& connection) {
+    int count = 0;
+    ::ioctl(connection.descriptor(), FIONREAD, &count);
+    return count;
 }
 
 // One connection to a loopback peer, with its reader running.
@@ -117,6 +125,25 @@ TEST_F(Reader, AQuestionHeldThroughAQuietSpellIsPostedAsAPrompt) {
     EXPECT_EQ(messages_until_end(),
               (std::vector<Posted>{Event{EventKind::server_echo_off, ""}, line(""),
                                    error("Disconnected"), ReaderEnded{7}}));
+}
+
+// The player answers a question the reader holds, twice: the question goes
+// out as a prompt, then each send's place, then the server's reply as text
+// of its own, never the question's rest.
+TEST_F(Reader, SendsWhileAQuestionIsHeldComeAfterItAndBeforeTheReply) {
+    Peer server = listener.accept();
+    start();
+    server.send("Class: ");
+    ASSERT_TRUE(eventually(
+        [&] { return unread_bytes(*link.connection) == 0 && link.connection->text_pending(); }));
+    link.connection->mark_send(false);
+    link.connection->mark_send(false);
+    server.send("      Welcome to the game\r\n");
+    server.close();
+    const Posted sent = Event{EventKind::command_sent, ""};
+    EXPECT_EQ(messages_until_end(), (std::vector<Posted>{Event{EventKind::prompt, "Class: "}, sent,
+                                                         sent, line("      Welcome to the game"),
+                                                         error("Disconnected"), ReaderEnded{7}}));
 }
 
 TEST_F(Reader, StoppedByAReconnectEndsAsAFailure) {

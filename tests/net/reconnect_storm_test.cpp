@@ -28,6 +28,9 @@ class Recorder final : public PollHandler {
     void prompt(std::string_view text) override { calls.push_back("prompt:" + std::string(text)); }
     void error(std::string_view text) override { calls.push_back("error:" + std::string(text)); }
     void server_echo(bool on) override { calls.emplace_back(on ? "echo:on" : "echo:off"); }
+    void command_sent(const SentCommand& command) override {
+        calls.push_back("sent:" + command.text);
+    }
     void connection_ended() override { calls.emplace_back("ended"); }
 
     bool saw(const std::string& call) const {

@@ -67,6 +67,19 @@ class ReferenceFramer {
         return due;
     }
 
+    // The player sent a command: as at the end of a prompt (GA), unless all
+    // the held text (but a sequence cut at its end) is CRs.
+    std::vector<Event> command_sent() {
+        std::vector<Event> events;
+        std::string cut;
+        if (decode(buffer_, &cut).find_first_not_of('\r') != std::string::npos) {
+            cut_lines(events);
+            examine(events);
+            hand_over(events);
+        }
+        return events;
+    }
+
     std::vector<Event> finish() {
         std::vector<Event> events;
         if (!decode(buffer_).empty()) {

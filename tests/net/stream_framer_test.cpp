@@ -13,8 +13,11 @@
 #include "net/reference_framer.h"
 
 void PrintTo(const Framed& framed, std::ostream* out) {
-    *out << testing::PrintToString(framed.events) << ", quiet spells due at "
-         << testing::PrintToString(framed.quiet_due);
+    *out << testing::PrintToString(framed.events) << ", quiet spells due at";
+    // Every one of them: a container printer stops after 32.
+    for (const long long due : framed.quiet_due) {
+        *out << " " << due;
+    }
 }
 
 namespace {
@@ -412,6 +415,46 @@ INSTANTIATE_TEST_SUITE_P(StreamFramer, QuietSpell, testing::ValuesIn(quiet_cases
                              return info.param.name;
                          });
 
+// The player sends a command (after the chunk's pause): what is held then is
+// text the server sent before it, and goes out at once, so that the reply is
+// never taken for its rest.
+std::vector<QuietCase> send_cases() {
+    using std::chrono::milliseconds;
+    const milliseconds some{50};
+    return {
+        {"held_question_goes_out_as_a_prompt",
+         {{"Class: ", some, true}, {"      Welcome to the game\r\n", {}}},
+         {prompt("Class: "), line("      Welcome to the game")}},
+        {"reply_without_a_line_end_is_a_question_of_its_own",
+         {{"Name? ", {}, true}, {"Did I get that right (Y/n)? ", milliseconds(200)}},
+         {prompt("Name? "), prompt("Did I get that right (Y/n)? ")}},
+        {"nothing_held_gives_nothing", {{"Hello\r\n", some, true}}, {line("Hello")}},
+        {"lines_before_the_question_go_first",
+         {{"Welcome\r\nName: ", {}, true}},
+         {line("Welcome"), prompt("Name: ")}},
+        {"a_second_send_gives_nothing_more",
+         {{"Name: ", {}, true}, {"", {}, true}},
+         {prompt("Name: ")}},
+        {"text_shown_by_the_spell_is_not_shown_again",
+         {{"Name: ", milliseconds(200), true}, {"Brin\r\n", {}}},
+         {prompt("Name: "), line("Brin")}},
+        {"unfinished_packet_stays_held",
+         {{"Name: " + start_marker + "HP:5", {}, true}, {"|SP:3" + end_marker, {}}},
+         {prompt("Name: "), line(packet("HP:5|SP:3"))}},
+        {"crs_alone_stay_with_the_next_line",
+         {{"[Hit Return to continue]\n\r", {}, true}, {"Rule two.\n", {}}},
+         {line("[Hit Return to continue]"), line("\rRule two.")}},
+        {"a_begun_start_marker_stays_held",
+         {{"Name: \x1b[99", {}, true}, {"9zHP:5" + end_marker, {}}},
+         {prompt("Name: "), line(packet("HP:5"))}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(StreamFramerSend, QuietSpell, testing::ValuesIn(send_cases()),
+                         [](const testing::TestParamInfo<QuietCase>& info) {
+                             return info.param.name;
+                         });
+
 // When the quiet spell of what is held ends, as the reader's wait is cut to
 // it: from the last text, never for what the spell would not give out.
 struct DueCase {
@@ -449,6 +492,48 @@ INSTANTIATE_TEST_SUITE_P(
                     DueCase{"only_a_begun_start_marker", {{"\x1b[99", {}}}, -1},
                     DueCase{"text_before_a_begun_start_marker", {{"Name: \x1b[99", {}}}, 200}),
     [](const testing::TestParamInfo<DueCase>& info) { return std::string(info.param.name); });
+
+// The player answers a question before its quiet spell is over, at every
+// millisecond of it, and once it is over: the question goes out whole, once,
+// and the reply is text of its own.
+TEST(StreamFramerSend, AnAnswerAtAnyPointOfTheSpellKeepsQuestionAndReplyApart) {
+    const std::string question = "By what name do you wish to be known? ";
+    const std::string reply = "Did I get that right, Brin (Y/N)? ";
+    const std::chrono::steady_clock::time_point start{};
+    for (int at = 0; at <= 250; ++at) {
+        const auto sent = start + std::chrono::milliseconds(at);
+        StreamFramer framer;
+        std::vector<Event> events;
+        append_events(events, framer.feed(question, start));
+        // The reader's tick just before it learns of the send.
+        append_events(events, framer.quiet(sent));
+        append_events(events, framer.command_sent());
+        EXPECT_FALSE(framer.holding());
+        const auto replied = sent + std::chrono::milliseconds(1);
+        append_events(events, framer.feed(reply, replied));
+        append_events(events, framer.quiet(replied + StreamFramer::quiet_spell));
+        EXPECT_EQ(events, (std::vector<Event>{prompt(question), prompt(reply)}))
+            << "sent " << at << " ms after the question";
+    }
+}
+
+// A question that came in several reads is held whole, its spell counted from
+// its last part, and goes out whole at the send, wherever the reads cut it.
+TEST(StreamFramerSend, AQuestionSplitAcrossReadsGoesOutWhole) {
+    const std::string question = "Do you want ANSI colour (Y/n)? ";
+    const std::chrono::steady_clock::time_point start{};
+    const auto later = start + std::chrono::milliseconds(120);
+    for (std::size_t cut = 1; cut < question.size(); ++cut) {
+        StreamFramer framer;
+        EXPECT_TRUE(framer.feed(question.substr(0, cut), start).empty());
+        EXPECT_TRUE(framer.feed(question.substr(cut), later).empty());
+        EXPECT_TRUE(framer.quiet(later + StreamFramer::quiet_spell / 2).empty())
+            << "cut at " << cut;
+        EXPECT_EQ(framer.quiet_due(), later + StreamFramer::quiet_spell) << "cut at " << cut;
+        EXPECT_EQ(to_events(framer.command_sent()), std::vector<Event>{prompt(question)})
+            << "cut at " << cut;
+    }
+}
 
 // A packet cut at any place, with or without a quiet spell between the two
 // halves, arrives as one line, whole: a first half is never a prompt even
@@ -558,7 +643,8 @@ TEST(StreamFramerRandomStreams, MatchReference) {
         const auto chunks = random_split(stream, random, 1 + i % 16);
         ASSERT_EQ(feed_and_flush<StreamFramer>(chunks), feed_and_flush<ReferenceFramer>(chunks))
             << "stream " << testing::PrintToString(line(stream));
-        // Quiet spells between the chunks, and a held limit the streams reach.
+        // Quiet spells and commands sent between the chunks, and a held limit
+        // the streams reach.
         const auto timed = with_random_pauses(chunks, random);
         const std::size_t limit = i % 2 == 0 ? StreamFramer::default_held_limit : 8 + i % 24;
         ASSERT_EQ(feed_timed_and_flush<StreamFramer>(timed, limit),
