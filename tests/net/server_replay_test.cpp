@@ -243,7 +243,9 @@ TEST_P(ServerReplay, MushLatin1ShowsAndARefusedCommandSaysWhy) {
 // A reconnect the player asked for ends the old connection without a word;
 // a server's close of the new one still says so.
 TEST_P(ServerReplay, ReconnectEndsTheOldConnectionSilently) {
-    play("Welcome to the Plaza MUSH\r\nHalf a li");
+    // Held text ending in CR waits for its LF: no quiet spell shows it
+    // before the reconnect, however slow the machine.
+    play("Welcome to the Plaza MUSH\r\nHalf a li\r");
     ASSERT_TRUE(shows("Welcome to the Plaza MUSH\n"));
     const std::weak_ptr<Connection> old_socket = client->socket;
     Peer old_server = std::exchange(server, connect_client());
