@@ -186,15 +186,7 @@ bool Connection::wait_to_receive(std::optional<std::chrono::milliseconds> at_mos
     return sources[0].revents != 0;
 }
 
-Connection::ReceiveResult Connection::receive(char* buffer, std::size_t capacity,
-                                              std::optional<std::chrono::milliseconds> at_most) {
-    if (!wait_to_receive(at_most)) {
-        return {Received::timed_out};
-    }
-    return take_received(buffer, capacity);
-}
-
-Connection::ReceiveResult Connection::take_received(char* buffer, std::size_t capacity) {
+Connection::ReceiveResult Connection::receive(char* buffer, std::size_t capacity) {
     const ssize_t got = ::recv(fd_, buffer, capacity, 0);
     // A shutdown from stop() wakes the receive with zero bytes, which would
     // look like the server closing; it is our own stop, so it is a failure.

@@ -27,10 +27,11 @@ using Failure = std::optional<std::string>;
 // receiving never sees its number reused by a newer socket.
 //
 // It also carries the hand-over of a typed command's place in the stream:
-// the UI thread marks each command before writing it, which wakes the
-// reader's wait; the reader takes the marks before it receives anything
-// more, and tells whether text from before them may still come, for which
-// the command's echo must wait. Only counts and a flag cross, never text.
+// the UI thread marks each command before writing it, which ends the
+// reader's wait_to_receive; the reader takes the marks before it frames
+// anything more, and tells whether text from before them may still come,
+// for which the command's echo must wait. Only counts and a flag cross,
+// never text.
 class Connection {
   public:
     enum class Received { data, timed_out, closed, failed };
@@ -75,17 +76,15 @@ class Connection {
     void send_rest();
     std::size_t unsent_rest() const { return rest_.size(); }
 
+    // Receives up to `capacity` bytes, waiting at most the time-out. After
+    // stop(), every receive fails, even one that the shutdown made return
+    // zero bytes.
+    ReceiveResult receive(char* buffer, std::size_t capacity);
     // Waits at most the time-out, or `at_most` when that is shorter, for the
     // socket to have something to receive (data, its end, an error); false
-    // when the wait ran out or a send marked meanwhile ended it.
+    // when the wait ran out or a send marked meanwhile ended it. A poll(),
+    // which costs an idle reader more than a receive's own wait.
     bool wait_to_receive(std::optional<std::chrono::milliseconds> at_most = std::nullopt);
-    // Receives up to `capacity` bytes of what wait_to_receive found, without
-    // waiting. After stop(), every receive fails, even one that the shutdown
-    // made return zero bytes.
-    ReceiveResult take_received(char* buffer, std::size_t capacity);
-    // Both: waits, then takes what came.
-    ReceiveResult receive(char* buffer, std::size_t capacity,
-                          std::optional<std::chrono::milliseconds> at_most = std::nullopt);
 
     // The UI thread, just before it writes a typed command: counts the send
     // and wakes the reader's wait. Returns whether the command's echo must

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -61,6 +62,32 @@ void end_stream(const ReaderLink& link, StreamFramer& framer) {
     answer_sends(link, framer);
 }
 
+// One receive, with the marks taken where what it brings cannot be from
+// before them. While text is held the wait is a poll() that a mark ends and
+// the quiet spell cuts short. Otherwise it is a plain receive, the cheapest
+// wait there is: a send marked during it finds no held text, and a mark that
+// asks for an answer (events wait for the UI thread) is answered when the
+// receive returns.
+Connection::ReceiveResult receive_turn(const ReaderLink& link, StreamFramer& framer,
+                                       std::span<char> buffer) {
+    Connection& socket = *link.connection;
+    // Marks given while the reader was busy go before anything more comes.
+    answer_sends(link, framer);
+    if (!framer.holding()) {
+        const auto got = socket.receive(buffer.data(), buffer.size());
+        socket.set_text_pending(got.outcome == Connection::Received::data);
+        // Before the chunk is framed: it may be the reply to a send.
+        answer_sends(link, framer);
+        return got;
+    }
+    const bool readable = socket.wait_to_receive(quiet_wait(framer));
+    answer_sends(link, framer);
+    if (!readable) {
+        return {Connection::Received::timed_out};
+    }
+    return socket.receive(buffer.data(), buffer.size());
+}
+
 Ending receive_and_post(const ReaderLink& link) {
     StreamFramer framer;
     Connection& socket = *link.connection;
@@ -76,12 +103,7 @@ Ending receive_and_post(const ReaderLink& link) {
             }
             continue;
         }
-        const bool readable = socket.wait_to_receive(quiet_wait(framer));
-        socket.set_text_pending(readable || framer.holding());
-        // Before the receive: what it brings may be the reply to a send.
-        answer_sends(link, framer);
-        const auto got = readable ? socket.take_received(buffer.data(), buffer.size())
-                                  : Connection::ReceiveResult{Connection::Received::timed_out};
+        const auto got = receive_turn(link, framer, buffer);
         const auto now = std::chrono::steady_clock::now();
         switch (got.outcome) {
             case Connection::Received::timed_out:

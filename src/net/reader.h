@@ -60,9 +60,10 @@ inline constexpr std::size_t reader_backlog_limit = std::size_t{4} << 20;
 // ("Disconnected" or "Connection error"), then its ReaderEnded. Text still held without a line end
 // when the stream ends or fails is posted as a last line before the error, and a question held
 // through a quiet spell is posted as a prompt when the spell ends (a receive waits no longer).
-// Each send the UI thread marks on the connection, which wakes a receive, is posted as a
-// command_sent event, after the text then held, as a prompt. While the backlog is full it waits,
-// and a stop or the end of `connected` still ends it within a tenth of a second.
+// A send the UI thread marks on the connection (which ends the reader's wait while it holds text)
+// ends the text then held, posted as a prompt, and, where the send's echo waits, is posted as a
+// command_sent event after it. While the backlog is full it waits, and a stop or the end of
+// `connected` still ends it within a tenth of a second.
 void read_mud(const ReaderLink& link);
 
 // Runs read_mud on a detached thread, which never keeps the program alive.

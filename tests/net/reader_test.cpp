@@ -149,7 +149,7 @@ TEST_F(Reader, SendsWhileAQuestionIsHeldComeAfterItAndBeforeTheReply) {
 TEST_F(Reader, StoppedByAReconnectEndsAsAFailure) {
     Peer server = listener.accept();
     start();
-    ASSERT_TRUE(eventually([] { return some_thread_is_polling(); }));
+    ASSERT_TRUE(eventually([] { return some_thread_is_in(SYS_recvfrom); }));
     link.connection->stop();
     EXPECT_EQ(messages_until_end(),
               (std::vector<Posted>{error("Connection error"), ReaderEnded{7}}));
