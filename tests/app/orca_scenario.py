@@ -39,6 +39,7 @@ from gi.repository import Atspi, GLib  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 GAME_PORT = 2222
 PATIENCE = 60.0
+ORCA_SHUTDOWN = 10.0
 PASSWORD = "hunter2"
 FLOOD_LINES = 2000
 AFTER_FLOOD = "After the flood, a dragon lands in the arena."
@@ -238,7 +239,14 @@ class Session:
             self.client.terminate()
             self.client.wait(timeout=PATIENCE)
         finally:
-            self.orca.wait(timeout=PATIENCE)
+            # Orca's own shutdown has outlasted a minute on two busy cores;
+            # what it does then is none of the test's, so a slow Orca is
+            # killed.
+            try:
+                self.orca.wait(timeout=ORCA_SHUTDOWN)
+            except subprocess.TimeoutExpired:
+                self.orca.kill()
+                self.orca.wait()
             self.listener.close()
             if os.environ.get("TRESSIL_KEEP_ORCA_LOG"):
                 shutil.copy(self.log.path, os.environ["TRESSIL_KEEP_ORCA_LOG"])
