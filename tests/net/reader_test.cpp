@@ -128,22 +128,28 @@ TEST_F(Reader, AQuestionHeldThroughAQuietSpellIsPostedAsAPrompt) {
 }
 
 // The player answers a question the reader holds, twice: the question goes
-// out as a prompt, then each send's place, then the server's reply as text
-// of its own, never the question's rest.
+// out as a prompt, then the place of each send whose echo waits, then the
+// server's reply as text of its own, never the question's rest. The first
+// send finds the question held; the second may come after the reader has
+// posted it, and then has nothing to wait for.
 TEST_F(Reader, SendsWhileAQuestionIsHeldComeAfterItAndBeforeTheReply) {
     Peer server = listener.accept();
     start();
     server.send("Class: ");
     ASSERT_TRUE(eventually(
         [&] { return unread_bytes(*link.connection) == 0 && link.connection->text_pending(); }));
-    link.connection->mark_send(false);
-    link.connection->mark_send(false);
+    ASSERT_TRUE(link.connection->mark_send(false));
+    const bool second_waits = link.connection->mark_send(false);
     server.send("      Welcome to the game\r\n");
     server.close();
     const Posted sent = Event{EventKind::command_sent, ""};
-    EXPECT_EQ(messages_until_end(), (std::vector<Posted>{Event{EventKind::prompt, "Class: "}, sent,
-                                                         sent, line("      Welcome to the game"),
-                                                         error("Disconnected"), ReaderEnded{7}}));
+    std::vector<Posted> expected{Event{EventKind::prompt, "Class: "}, sent};
+    if (second_waits) {
+        expected.push_back(sent);
+    }
+    expected.insert(expected.end(),
+                    {line("      Welcome to the game"), error("Disconnected"), ReaderEnded{7}});
+    EXPECT_EQ(messages_until_end(), expected);
 }
 
 TEST_F(Reader, StoppedByAReconnectEndsAsAFailure) {
