@@ -59,21 +59,24 @@ RecogniserTable::RecogniserTable()
       war_start_(R"(WAR HAS BEGUN!|A (.+) war is about to begin!)", game_pattern_options()),
       war_end_(R"(The war is over!|(.+) wins the war!)", game_pattern_options()),
       hunting_(R"(Hunt:(.+)Hunted:(.+))", game_pattern_options()),
+      gate_(in_order(), game_pattern_options()),
       any_of_(game_pattern_options(), RE2::UNANCHORED) {
-    const RE2* in_order[recogniser_count] = {&prompt_,  &level_,  &score_class_, &credits_,
-                                             &kills_,   &deaths_, &team_,        &war_start_,
-                                             &war_end_, &hunting_};
-    any_of_ok_ = std::all_of(std::begin(in_order), std::end(in_order), [this](const RE2* re) {
+    const auto all = in_order();
+    any_of_ok_ = std::all_of(all.begin(), all.end(), [this](const RE2* re) {
         return any_of_.Add(re->pattern(), nullptr) >= 0;
     });
     any_of_ok_ = any_of_ok_ && any_of_.Compile();
 }
 
+std::array<const RE2*, RecogniserTable::recogniser_count> RecogniserTable::in_order() const {
+    return {&prompt_, &level_, &score_class_, &credits_, &kills_,
+            &deaths_, &team_,  &war_start_,   &war_end_, &hunting_};
+}
+
 bool RecogniserTable::ok() const {
-    const RE2* all[] = {&prompt_, &level_, &score_class_, &credits_, &kills_,
-                        &deaths_, &team_,  &war_start_,   &war_end_, &hunting_};
+    const auto all = in_order();
     return any_of_ok_ &&
-           std::all_of(std::begin(all), std::end(all), [](const RE2* re) { return re->ok(); });
+           std::all_of(all.begin(), all.end(), [](const RE2* re) { return re->ok(); });
 }
 
 // The one pass stops at the first match it sees, so a line that nothing
@@ -84,6 +87,9 @@ RecogniserTable::Candidates RecogniserTable::candidates(std::string_view clean) 
     all.set();
     if (!any_of_ok_) {
         return all;
+    }
+    if (!gate_.may_match(clean)) {
+        return {};
     }
     RE2::Set::ErrorInfo error{};
     if (!any_of_.Match(as_piece(clean), nullptr, &error)) {

@@ -3,19 +3,22 @@
 #include <re2/re2.h>
 #include <re2/set.h>
 
+#include <array>
 #include <bitset>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "game/byte_gate.h"
 #include "game/findings.h"
 
 // What reads the game's plain text: patterns for the HP/SP prompt, score
 // lines, war announcements and hunt lines, and the phrases that end a login.
 // Compiled once; searched anywhere in the text, case-sensitive, "." never
 // matching LF, and "\s" meaning the game's white space. Most lines match
-// none of them, so one pass of all at once says which can match, and only
-// those are run again for what they capture.
+// none of them: a look at their bytes passes over most of those, one pass
+// of all at once says which can match, and only those are run again for
+// what they capture.
 class RecogniserTable {
   public:
     RecogniserTable();
@@ -53,6 +56,9 @@ class RecogniserTable {
     };
     using Candidates = std::bitset<recogniser_count>;
 
+    // The recognisers' patterns, in the order of Recogniser.
+    std::array<const RE2*, recogniser_count> in_order() const;
+
     // The recognisers that match somewhere in the text; all of them where
     // the one pass cannot tell.
     Candidates candidates(std::string_view clean) const;
@@ -70,6 +76,7 @@ class RecogniserTable {
     RE2 war_start_;
     RE2 war_end_;
     RE2 hunting_;
+    ByteGate gate_;
     RE2::Set any_of_;
     bool any_of_ok_ = false;
 };
