@@ -131,8 +131,11 @@ std::optional<std::chrono::milliseconds> ServerLink::run_pass(PollHandler& handl
         socket_->send_rest();
     }
     const auto next = poll_.run_pass(handler, now);
+    poll_paces_stream_ = false;
     if (poll_.handed_over()) {
-        wake_pacing_.handed_over(now());
+        const auto at = now();
+        wake_pacing_.handed_over(at);
+        poll_paces_stream_ = next == QueuePoll::period && wake_pacing_.streaming(at);
     }
     return next;
 }

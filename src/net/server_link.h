@@ -94,6 +94,10 @@ class ServerLink {
     std::chrono::milliseconds woken(std::chrono::steady_clock::time_point now) const {
         return wake_pacing_.delay(now);
     }
+    // The last pass handed events over in a stream that the poll paces: a
+    // post before the poll's next pass need not wake the UI thread, which
+    // would only wait for that pass.
+    bool poll_paces_stream() const { return poll_paces_stream_; }
 
     // For good: abandons a connect under way, marks the client not connected
     // and stops the socket, so its reader ends within one receive time-out.
@@ -122,6 +126,7 @@ class ServerLink {
     std::shared_ptr<ReaderQueue> queue_ = std::make_shared<ReaderQueue>();
     QueuePoll poll_{queue_, connected_};
     WakePacing wake_pacing_;
+    bool poll_paces_stream_ = false;
 
     // The connect under way, which one it is (older outcomes are stale),
     // who hears its outcome and what waits for it.

@@ -134,7 +134,12 @@ void TressilMIPClient::start_session(const std::string& host, int port) {
 // of a connect). Without the wake's descriptor the poll alone serves.
 void TressilMIPClient::watch_queue() {
     const Wakeup& wakeup = message_queue->wakeup();
-    if (queue_wake != nullptr || wakeup.descriptor() < 0) {
+    if (queue_wake != nullptr) {
+        // A new connection's first text comes after a pause.
+        queue_wake->setEnabled(true);
+        return;
+    }
+    if (wakeup.descriptor() < 0) {
         return;
     }
     queue_wake = new QSocketNotifier(wakeup.descriptor(), QSocketNotifier::Read, this);
@@ -150,10 +155,20 @@ void TressilMIPClient::watch_queue() {
 }
 
 void TressilMIPClient::process_queue() {
+    // Posts while the wake was off may have signalled it: the pass takes
+    // what they brought.
+    if (queue_wake != nullptr && !queue_wake->isEnabled()) {
+        message_queue->wakeup().clear();
+    }
     std::optional<std::chrono::milliseconds> next;
     {
         PollHandlers handlers(*this);
         next = link.run_pass(handlers, poll_clock);
+    }
+    // While the poll paces a stream, its next pass comes no later than a
+    // woken one would: the wake is off until then.
+    if (queue_wake != nullptr) {
+        queue_wake->setEnabled(!link.poll_paces_stream());
     }
     backlog_memory.after_pass(message_queue->waiting_bytes());
     // A pass that left events waiting runs again at once, started anew: a

@@ -20,3 +20,7 @@ std::chrono::milliseconds WakePacing::delay(Clock::time_point now) const {
     const Clock::duration left = *last_ + spacing - now;
     return std::chrono::ceil<std::chrono::milliseconds>(std::max(left, left.zero()));
 }
+
+bool WakePacing::streaming(Clock::time_point now) const {
+    return last_ && now - stream_start_ >= stream_period;
+}

@@ -20,6 +20,10 @@ class WakePacing {
     void handed_over(Clock::time_point now);
     // How long after `now` a pass woken at `now` is to run.
     std::chrono::milliseconds delay(Clock::time_point now) const;
+    // Text has come for a stream period by `now`, the time of the last pass
+    // that handed events over: until a stream period after it, a wake would
+    // only wait for it.
+    bool streaming(Clock::time_point now) const;
 
   private:
     std::optional<Clock::time_point> last_;

@@ -44,4 +44,35 @@ INSTANTIATE_TEST_SUITE_P(
         PacingCase{"a_shorter_pause_keeps_the_stream", {0, 16, 32, 48, 120}, 125, 45ms}),
     [](const testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
 
+// Passes that handed events over, at these milliseconds: whether the last
+// was in a stream that the poll paces.
+struct StreamingCase {
+    const char* name;
+    std::vector<int> handed_over;
+    bool streaming;
+};
+
+class Streaming : public testing::TestWithParam<StreamingCase> {};
+
+TEST_P(Streaming, OnceTextHasComeForAStreamPeriod) {
+    const StreamingCase& row = GetParam();
+    const WakePacing::Clock::time_point start{};
+    WakePacing pacing;
+    for (const int at : row.handed_over) {
+        pacing.handed_over(start + std::chrono::milliseconds(at));
+    }
+    const int last = row.handed_over.empty() ? 0 : row.handed_over.back();
+    EXPECT_EQ(pacing.streaming(start + std::chrono::milliseconds(last)), row.streaming);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WakePacing, Streaming,
+    testing::Values(StreamingCase{"nothing_handed_over", {}, false},
+                    StreamingCase{"first_pass", {0}, false},
+                    StreamingCase{"within_the_first_period", {0, 16, 32, 48}, false},
+                    StreamingCase{"a_period_on", {0, 16, 32, 48, 50}, true},
+                    StreamingCase{"after_a_pause_of_two_periods", {0, 16, 32, 48, 98, 200}, false},
+                    StreamingCase{"at_the_polls_pace", {0, 16, 32, 48, 98, 148}, true}),
+    [](const testing::TestParamInfo<StreamingCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
