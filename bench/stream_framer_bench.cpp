@@ -28,12 +28,17 @@ std::string coloured_line(std::size_t n) {
 }
 
 // Mostly coloured lines; now and then a packet on a line of its own, a
-// packet without a line end, and a prompt.
-std::string typical_traffic() {
+// packet without a line end, and a prompt; with `utf8`, one line in eight
+// of accented text, so that hardly a chunk is ASCII throughout.
+std::string typical_traffic(bool utf8) {
     std::string stream;
     stream.reserve(stream_size + chunk_size);
     for (std::size_t n = 0; stream.size() < stream_size; ++n) {
-        stream += coloured_line(n);
+        stream += utf8 && n % 8 == 2 ? "\xc3\x96"
+                                       "ffne die T\xc3\xbc"
+                                       "r, caf\xc3\xa9 se\xc3\xb1"
+                                       "or\r\n"
+                                     : coloured_line(n);
         if (n % 16 == 0) {
             stream.append(start_marker).append("HP:37|MAXHP:50|SP:12|MAXSP:40");
             stream.append(end_marker).append("\r\n");
@@ -73,12 +78,13 @@ void frame_in_chunks(benchmark::State& state, const std::string& stream) {
 
 // Built before the benchmarks start, so that building them leaves no
 // trace in the heap that one benchmark sees and the other does not.
-const std::string typical = typical_traffic();
+const std::string typical = typical_traffic(false);
+const std::string typical_utf8 = typical_traffic(true);
 const std::string plain_without_line_feeds = without_line_feeds(false);
 const std::string hp_without_line_feeds = without_line_feeds(true);
 
 void BM_FrameTypicalTraffic(benchmark::State& state) {
-    frame_in_chunks(state, typical);
+    frame_in_chunks(state, state.range(0) != 0 ? typical_utf8 : typical);
 }
 
 // The least any framer must do: find every LF in every chunk.
@@ -126,7 +132,7 @@ void BM_FrameWithoutLineFeeds(benchmark::State& state) {
     frame_in_chunks(state, state.range(0) != 0 ? hp_without_line_feeds : plain_without_line_feeds);
 }
 
-BENCHMARK(BM_FrameTypicalTraffic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTypicalTraffic)->ArgName("utf8")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemchrScanTypicalTraffic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinesAsEventsTypicalTraffic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWithoutLineFeeds)->ArgName("hp")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -100,14 +100,15 @@ void StreamFramer::take_text(std::string_view run, EventBatch& events) {
         // one more event is room for a prompt after the last LF.
         events.reserve(held_.size() + run.size(), line_ends_.size() + 1);
         // Nearly every run is pure ASCII; knowing that once spares each line
-        // its own check.
+        // its own check. In a run that is not, most lines still are: those
+        // are copied as they are, without the decoder's room for growth.
         const bool ascii = is_ascii(run);
         finish_held_line(run.substr(0, line_ends_.front()), events);
         std::size_t begin = line_ends_.front() + 1;
         for (auto lf = line_ends_.begin() + 1; lf != line_ends_.end(); ++lf) {
             std::string_view line = run.substr(begin, *lf - begin);
             line.remove_suffix(trailing_crs(line));
-            if (ascii) {
+            if (ascii || is_ascii(line)) {
                 events.add(EventKind::line, line);
             } else {
                 events.add_utf8(EventKind::line, line);
