@@ -20,6 +20,9 @@ ConsoleRepaint::ConsoleRepaint(QAbstractScrollArea& area, const SplitScrollback&
                                std::function<Clock::time_point()> now)
     : area_(area), split_(split), panes_(panes), styles_(styles), now_(std::move(now)) {
     held_.setSingleShot(true);
+    // A coarse timer may fire a little early, and a frame held back that
+    // comes before its period is up is held again: one more wake-up.
+    held_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&held_, &QTimer::timeout, &held_, [this] { repaint_appended(); });
 }
 
