@@ -23,7 +23,12 @@ ConsoleRepaint::ConsoleRepaint(QAbstractScrollArea& area, const SplitScrollback&
     // A coarse timer may fire a little early, and a frame held back that
     // comes before its period is up is held again: one more wake-up.
     held_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&held_, &QTimer::timeout, &held_, [this] { repaint_appended(); });
+    show_held_by([this] { repaint_appended(); });
+}
+
+void ConsoleRepaint::show_held_by(std::function<void()> show) {
+    QObject::disconnect(&held_, &QTimer::timeout, nullptr, nullptr);
+    QObject::connect(&held_, &QTimer::timeout, &held_, std::move(show));
 }
 
 RowPosition ConsoleRepaint::painted_end_top() const {

@@ -44,6 +44,9 @@ class ConsoleRepaint {
     void repaint_appended();
     // A frame of new rows is held back until its period ends.
     bool frame_held() const { return held_.isActive(); }
+    // What shows the held frame when its period ends: by default
+    // repaint_appended, for a view that has more to show with it.
+    void show_held_by(std::function<void()> show);
 
   private:
     // What the rows of the viewport are laid out by. Dropped lines change

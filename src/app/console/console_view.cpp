@@ -32,6 +32,7 @@ ConsoleView::ConsoleView(QWidget* parent, ScrollbackLimits limits)
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     keys_.install_shortcuts();
+    repaint_.show_held_by([this] { show_frame(); });
     relayout();
 }
 
@@ -110,10 +111,12 @@ void ConsoleView::show_appended() {
 
 // Nothing is laid out here but the rows that moved into sight: the scroll
 // bar needs the rows of the last screen only, and painting lays out what is
-// in sight.
+// in sight. While a flood's frame is held back, the bar waits with it.
 void ConsoleView::show_frame() {
-    scrolling_.update_bar();
     repaint_.repaint_appended();
+    if (!repaint_.frame_held()) {
+        scrolling_.update_bar();
+    }
 }
 
 // Old lines were dropped: what pointed into them points to the first line.
