@@ -124,6 +124,7 @@ ServerLink::CommandSend ServerLink::send_command(const SentCommand& command) {
 
 std::optional<std::chrono::milliseconds> ServerLink::run_pass(PollHandler& handler,
                                                               const QueuePoll::Clock& now) {
+    poll_paces_stream_ = false;
     if (attempt_) {
         return QueuePoll::period;
     }
@@ -131,7 +132,6 @@ std::optional<std::chrono::milliseconds> ServerLink::run_pass(PollHandler& handl
         socket_->send_rest();
     }
     const auto next = poll_.run_pass(handler, now);
-    poll_paces_stream_ = false;
     if (poll_.handed_over()) {
         const auto at = now();
         wake_pacing_.handed_over(at);

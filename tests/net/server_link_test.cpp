@@ -12,8 +12,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "net/event_batch.h"
+#include "net/reader.h"
 #include "support/eventually.h"
 #include "support/loopback_listener.h"
 #include "support/process_counts.h"
@@ -224,5 +227,65 @@ TEST_F(LinkWithHangingResolver, TheNewestClickIsLookedUpOnceTheThreadIsFree) {
     EXPECT_EQ(resolver->calls(), 2) << "only the first and the newest were looked up";
     EXPECT_EQ(resolver->most_at_once(), 1);
 }
+
+// Takes what the poll hands over and does nothing with it.
+class Ignored final : public PollHandler {
+  public:
+    void line(std::string_view) override {}
+    void prompt(std::string_view) override {}
+    void error(std::string_view) override {}
+    void server_echo(bool) override {}
+    void command_sent(const SentCommand&) override {}
+    void connection_ended() override {}
+};
+
+// Passes at these milliseconds, each with a line posted before it or not:
+// whether, after the last, the poll paces the stream (a post before its
+// next pass need not wake the UI thread).
+struct PacedPass {
+    int at;
+    bool text;
+};
+struct PacedCase {
+    const char* name;
+    bool connected;
+    std::vector<PacedPass> passes;
+    bool paced;
+};
+
+class PollPacing : public Link, public testing::WithParamInterface<PacedCase> {};
+
+TEST_P(PollPacing, OnlyAStreamOlderThanItsPeriodGoesWithoutTheWake) {
+    const PacedCase& row = GetParam();
+    link->connected()->store(row.connected);
+    Ignored handler;
+    std::chrono::steady_clock::time_point now{};
+    for (const PacedPass& pass : row.passes) {
+        if (pass.text) {
+            link->message_queue()->post(ConnectionEvents{0, EventBatch(EventKind::line, "x")});
+        }
+        now = std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(pass.at);
+        link->run_pass(handler, [&] { return now; });
+    }
+    EXPECT_EQ(link->poll_paces_stream(), row.paced);
+}
+
+const std::vector<PacedPass> a_stream = {{0, true}, {16, true}, {32, true}, {48, true}, {98, true}};
+
+std::vector<PacedPass> then(std::vector<PacedPass> passes, PacedPass next) {
+    passes.push_back(next);
+    return passes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ServerLink, PollPacing,
+    testing::Values(PacedCase{"first_text", true, {{0, true}}, false},
+                    PacedCase{"within_the_first_period", true, {{0, true}, {16, true}}, false},
+                    PacedCase{"a_stream_a_period_old", true, a_stream, true},
+                    PacedCase{"a_pass_that_hands_nothing_over", true, then(a_stream, {148, false}),
+                              false},
+                    PacedCase{"after_a_pause", true, then(a_stream, {300, true}), false},
+                    PacedCase{"not_connected", false, a_stream, false}),
+    [](const testing::TestParamInfo<PacedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
