@@ -21,7 +21,7 @@ ConsoleRepaint::ConsoleRepaint(QAbstractScrollArea& area, const SplitScrollback&
     : area_(area), split_(split), panes_(panes), styles_(styles), now_(std::move(now)) {
     held_.setSingleShot(true);
     // A coarse timer may fire a little early, and a frame held back that
-    // comes before its period is up is held again: one more wake-up.
+    // came before its period is up would be held again: one more wake-up.
     held_.setTimerType(Qt::PreciseTimer);
     show_held_by([this] { repaint_appended(); });
 }
@@ -37,7 +37,13 @@ RowPosition ConsoleRepaint::painted_end_top() const {
 
 void ConsoleRepaint::repaint_appended() {
     if (held_.isActive()) {
-        return;  // the held frame shows the newest text when it is due
+        // The held frame shows the newest text when it is due. A pass that
+        // comes about then shows it: a stream's frames then come with its
+        // passes, with no wake-up of their own.
+        if (!last_whole_ || now_() - *last_whole_ < flood_period - flood_slack) {
+            return;
+        }
+        held_.stop();
     }
     const ShownFrame now{layout(), panes_.end_top(), panes_.space().lines.last_line};
     const QRect whole = area_.viewport()->rect();
@@ -64,9 +70,9 @@ void ConsoleRepaint::repaint_appended() {
                                      [](const PanePlan& pane) { return pane.plan.first_row == 0; });
     if (all_new) {
         const Clock::time_point at = now_();
-        if (last_whole_ && at - *last_whole_ < flood_period) {
-            held_.start(
-                std::chrono::ceil<std::chrono::milliseconds>(flood_period - (at - *last_whole_)));
+        if (last_whole_ && at - *last_whole_ < flood_period - flood_slack) {
+            held_.start(std::chrono::ceil<std::chrono::milliseconds>(flood_period + flood_slack -
+                                                                     (at - *last_whole_)));
             return;
         }
         last_whole_ = at;

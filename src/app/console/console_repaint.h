@@ -27,12 +27,16 @@ class QAbstractScrollArea;
 // faster than that cannot be read, and each such frame costs a screenful of
 // glyphs, so a stream of thousands of lines a second costs the same few
 // frames however often it is asked to show. A frame held back shows the
-// newest text when the period ends; the first frame after a pause, and
-// every frame that only moves rows, is shown at once.
+// newest text with the first text that comes from `flood_slack` before the
+// period's end (the poll's passes come that much early or late), so that a
+// stream's frames need no wake-up of their own, and at the latest
+// `flood_slack` after it; the first frame after a pause, and every frame
+// that only moves rows, is shown at once.
 class ConsoleRepaint {
   public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds flood_period{100};
+    static constexpr std::chrono::milliseconds flood_slack{5};
 
     ConsoleRepaint(QAbstractScrollArea& area, const SplitScrollback& split,
                    const ConsolePanes& panes, const ConsoleStyles& styles,
