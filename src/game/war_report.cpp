@@ -25,8 +25,13 @@ std::string grouped(std::int64_t number) {
 std::string number_of(std::int64_t number, std::string_view one, std::string_view many,
                       bool signed_) {
     const bool single = number == 1 || number == -1;
-    return (signed_ && number > 0 ? "+" : "") + grouped(number) + " " +
-           std::string(single ? one : many);
+    // Appended piece by piece: GCC 12 at -O3 takes `"+" + std::string` for
+    // an overlapping copy (a false -Wrestrict).
+    std::string text = signed_ && number > 0 ? "+" : "";
+    text += grouped(number);
+    text += ' ';
+    text += single ? one : many;
+    return text;
 }
 
 }  // namespace
