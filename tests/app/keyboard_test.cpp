@@ -4,6 +4,7 @@
 // the console's zoom keys work wherever the focus is.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -12,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -187,9 +189,14 @@ TEST_P(F5Presses, ReconnectOnlyWhenConfirmed) {
     const F5Case& row = GetParam();
     std::chrono::steady_clock::time_point now{};
     client->key_clock = [&now] { return now; };
-    // As a screen reader listens.
+    // As a screen reader listens: everything said, in order.
     GameSpeech& speech = *client->game_speech;
-    speech.accessibility_events = [](QAccessibleEvent& /*event*/) {};
+    std::vector<QString> heard;
+    speech.accessibility_events = [&](QAccessibleEvent& event) {
+        if (event.type() == QAccessible::ObjectShow) {
+            heard.push_back(speech.said());
+        }
+    };
     std::optional<Peer> server;
     if (row.connected) {
         server.emplace(connect_client());
@@ -207,9 +214,15 @@ TEST_P(F5Presses, ReconnectOnlyWhenConfirmed) {
         notices += "[Press F5 again to reconnect]\n";
     }
     EXPECT_EQ(LinkedClient::console(), before + notices);
+    // Checked before the event loop runs again: a reconnect's own outcome
+    // (its dialog, should it fail) is handed over only then.
+    EXPECT_TRUE(dialogs.empty()) << "a dialog asked";
     if (row.notices > 0) {
+        // What a reconnect says may follow the notice.
         EXPECT_TRUE(wait_until([&] {
-            return speech.said().endsWith("Press F5 again to reconnect");
+            return std::any_of(heard.begin(), heard.end(), [](const QString& said) {
+                return said.contains("Press F5 again to reconnect");
+            });
         })) << "screen readers did not hear the notice";
     }
     if (server && row.reconnects) {
@@ -218,7 +231,6 @@ TEST_P(F5Presses, ReconnectOnlyWhenConfirmed) {
     if (server && !row.reconnects) {
         EXPECT_TRUE(*client->connected);
     }
-    EXPECT_TRUE(dialogs.empty()) << "a dialog asked";
     wait_until([&] { return !client->link.connecting(); });
 }
 
